@@ -1,0 +1,133 @@
+#include "datafiles/CodeSearch.h"
+
+#include "core/DayDataFiles.h"
+#include "platform/TextFiles.h"
+
+#include <QStringEncoder>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace trv {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ';
+}
+
+// Whether the line [begin, end) holds the code with nothing but blanks around it; a CR before the line end
+// belongs to the line end.
+bool lineEquals(const char* begin, const char* end, const QByteArray& code) {
+    if (end > begin && end[-1] == '\r')
+        --end;
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    return end - begin == code.size() && std::memcmp(begin, code.constData(), size_t(code.size())) == 0;
+}
+
+qint64 countLines(const char* data, qsizetype size, const QByteArray& code) {
+    qint64 hits = 0;
+    const char* p = data;
+    const char* end = data + size;
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* lineEnd = nl != nullptr ? nl : end;
+        if (lineEquals(p, lineEnd, code))
+            ++hits;
+        p = nl != nullptr ? nl + 1 : end;
+    }
+    return hits;
+}
+
+// Looks for the code's bytes and checks the line around each occurrence, so that most of a file is passed
+// over by memmem rather than line by line.
+qint64 countOccurrences(const char* data, qsizetype size, const QByteArray& code) {
+    qint64 hits = 0;
+    const char* p = data;
+    const char* end = data + size;
+    const size_t n = size_t(code.size());
+    while (p < end) {
+        const void* found = memmem(p, size_t(end - p), code.constData(), n);
+        if (found == nullptr)
+            break;
+        const char* at = static_cast<const char*>(found);
+        const char* lineStart = at;
+        while (lineStart > data && lineStart[-1] != '\n')
+            --lineStart;
+        const char* nl = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        const char* lineEnd = nl != nullptr ? nl : end;
+        if (lineEquals(lineStart, lineEnd, code))
+            ++hits;
+        p = nl != nullptr ? nl + 1 : end;
+    }
+    return hits;
+}
+
+// The code as it may stand in a file: in Windows-1250, the encoding of the stored files, and in UTF-8 when
+// that differs (a file edited elsewhere).
+QList<QByteArray> encodings(const QString& code) {
+    QStringEncoder cp1250("windows-1250");
+    QByteArray ansi = cp1250.encode(code);
+    const QByteArray utf8 = code.toUtf8();
+    if (cp1250.hasError() || ansi.isEmpty())
+        return {utf8};
+    if (ansi == utf8)
+        return {ansi};
+    return {ansi, utf8};
+}
+
+} // namespace
+
+qint64 CodeSearch::countIn(const QByteArray& bytes, const QByteArray& code) {
+    if (code.isEmpty())
+        return countLines(bytes.constData(), bytes.size(), code);
+    // Only the file's lines lose their blanks: a code typed with a blank at either end matches no line.
+    if (isBlank(code.front()) || isBlank(code.back()) || code.contains('\n'))
+        return 0;
+    return countOccurrences(bytes.constData(), bytes.size(), code);
+}
+
+Result<CodeSearch::Hits> CodeSearch::najdi(const std::filesystem::path& folder, const QString& code) {
+    auto files = DayDataFiles::list(folder);
+    if (!files.ok())
+        return files.error();
+    const QList<QByteArray> forms = encodings(code);
+    Hits hits;
+    std::vector<char> buffer(1 << 16);
+    QByteArray content;
+    for (const auto& file : files.value()) {
+        const QString name = QString::fromStdU16String(file.filename().u16string());
+        // Only the lowercase extension: the search never took a file written in capitals for a receipt.
+        if (!name.endsWith(QStringLiteral(".txt")))
+            continue;
+#ifdef _WIN32
+        std::FILE* f = _wfopen(file.c_str(), L"rb");
+#else
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+#endif
+        if (f == nullptr)
+            return Error{0, QStringLiteral("Soubor %1 nelze otevřít: %2")
+                                .arg(TextFiles::toQString(file), QString::fromLocal8Bit(std::strerror(errno)))};
+        content.resize(0);
+        size_t got = 0;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
+            content.append(buffer.data(), qsizetype(got));
+        const bool failed = std::ferror(f) != 0;
+        std::fclose(f);
+        if (failed)
+            return Error{0, QStringLiteral("Soubor %1 nelze přečíst.").arg(TextFiles::toQString(file))};
+        qint64 inFile = 0;
+        for (const QByteArray& form : forms)
+            inFile += countIn(content, form);
+        for (qint64 i = 0; i < inFile; ++i)
+            hits.files.append(name);
+        hits.count += inFile;
+    }
+    return hits;
+}
+
+} // namespace trv
