@@ -1,0 +1,181 @@
+#include "summaries/PeriodResult.h"
+
+#include "core/AppState.h"
+#include "core/CColStrav.h"
+#include "core/CStrav.h"
+#include "platform/Conventions.h"
+
+namespace trv {
+
+namespace {
+
+const QString kSection = QStringLiteral("frmSoucVycObd");
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct Texts {
+    explicit Texts(const AppState& s) : state(s) {}
+    QString operator()(const char* key) const { return state.config.DejText(kSection, QString::fromLatin1(key)); }
+    const AppState& state;
+};
+
+struct Totals {
+    Currency amount;
+    qint64 count = 0;
+};
+
+int positionOf(const CColStrav& col, const CStrav& type) {
+    int i = 0;
+    for (const auto& t : col) {
+        if (t.get() == &type)
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+// One type's block: heading, table (or the no-codes line), rule and totals; its totals are returned.
+Totals typeBlock(const AppState& state, QString& out, const PeriodCollection& col, int index,
+                 const PeriodCollection& packages) {
+    const Texts text(state);
+    const auto type = col.types->Item(index + 1);
+    out += type->Nazev + kCrLf;
+    NominalTable table = nominalTable(*col.codes, index);
+    if (state.sw.gFBalicky && packages.types) {
+        // The package files' codes of the type at the same number are already handed over: taken off the
+        // values the period holds (a value only the packages hold adds no row).
+        const int at = type->PoradiSpolecnosti - 1;
+        if (at >= 0 && at < packages.codes->typeCount()) {
+            for (const auto& [value, count] : nominalTable(*packages.codes, at)) {
+                if (auto it = table.find(value); it != table.end())
+                    it->second -= count;
+            }
+        }
+    }
+    Totals totals;
+    if (table.empty()) {
+        out += text("tiskNebylyNacteny") + kCrLf + kCrLf;
+        return totals;
+    }
+    out += text(state.sw.gFEuro ? "tiskHodnPocCelkEURO" : "tiskHodnPocCelk") + kCrLf;
+    for (const auto& [value, count] : table) {
+        const Currency amount = value * count;
+        out += padLeft(formatNumber(value, u"###0.00"), 7) + padLeft(QString::number(count), 10) +
+               padLeft(formatCurrency(amount), 20) + kCrLf;
+        totals.amount += amount;
+        totals.count += count;
+    }
+    out += QString(37, u'_') + kCrLf;
+    out += text("tiskCelkCastka") + padLeft(formatCurrency(totals.amount), 20) + kCrLf;
+    out += text("tiskCelkPocet") + padLeft(QString::number(totals.count), 18) + text("tiskKs") + kCrLf + kCrLf;
+    return totals;
+}
+
+QString filterLines(const AppState& state, const QString& sm, const QString& oper) {
+    const Texts text(state);
+    QString out;
+    if (!sm.isEmpty())
+        out += text("tiskFiltrSM") + sm + kCrLf;
+    if (!oper.isEmpty())
+        out += text("tiskFiltrOPer") + oper + kCrLf;
+    return out;
+}
+
+void grandTotals(const AppState& state, QString& out, const Totals& grand) {
+    const Texts text(state);
+    out += kCrLf + text("tiskJNZCelkZaVsTypy");
+    out += kCrLf + text("tiskCelkCastka") + padLeft(formatCurrency(grand.amount), 20);
+    out += kCrLf + text("tiskCelkPocet") + padLeft(QString::number(grand.count), 18) + text("tiskKs") + kCrLf;
+}
+
+} // namespace
+
+NominalTable nominalTable(const StoredCodes& codes, int type) {
+    std::vector<qint64> counts(codes.values().size(), 0);
+    for (const auto& c : codes.codes(type)) {
+        if (!codes.isNoRead(c))
+            ++counts[size_t(c.value)];
+    }
+    // Values are held once per run; two indexes of one value cannot occur, but adding keeps the count right.
+    NominalTable table;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] > 0)
+            table[codes.values()[i]] += counts[i];
+    }
+    return table;
+}
+
+QString zobrazVysledek(const AppState& state, const PeriodCollection& col, const PeriodCollection& packages,
+                       const TypeChoice& choice, const QString& sm, const QString& oper) {
+    QString out = filterLines(state, sm, oper);
+    Totals grand;
+    int index = 0;
+    for (const auto& t : *col.types) {
+        if (choice.shows(t->Nazev)) {
+            const Totals totals = typeBlock(state, out, col, index, packages);
+            grand.amount += totals.amount;
+            grand.count += totals.count;
+        }
+        ++index;
+    }
+    grandTotals(state, out, grand);
+    return out;
+}
+
+QString zobrazVysledekSkupin(const AppState& state, const PeriodCollection& col, const PeriodCollection& packages,
+                             const CColStrav& global, const QString& chosenName, const QString& sm,
+                             const QString& oper) {
+    const Texts text(state);
+    int selected = 0;
+    for (const auto& t : *col.types) {
+        if (t->Nazev == chosenName)
+            selected = t->groupType;
+    }
+    QString out = filterLines(state, sm, oper) + kCrLf;
+    Totals grand;
+    for (int g = 1; g <= global.pocetSpolecnosti(); ++g) {
+        if (selected != 0 && g != selected)
+            continue;
+        Totals group;
+        for (const auto& t : *col.types) {
+            if (t->groupType != g)
+                continue;
+            const Totals totals = typeBlock(state, out, col, positionOf(*col.types, *t), packages);
+            group.amount += totals.amount;
+            group.count += totals.count;
+        }
+        out += QString(37, u'=') + kCrLf;
+        out += text("tiskCelkZaVsProdukty") + global.Item(g)->Nazev + kCrLf;
+        out += text("tiskCelkCastka") + padLeft(formatCurrency(group.amount), 20) + kCrLf;
+        out += text("tiskCelkPocet") + padLeft(QString::number(group.count), 18) + text("tiskKs") + kCrLf + kCrLf;
+        out += kCrLf;
+        grand.amount += group.amount;
+        grand.count += group.count;
+    }
+    grandTotals(state, out, grand);
+    return out;
+}
+
+QString vypisDuplicit(const AppState& state, const PeriodCollection& col) {
+    const Texts text(state);
+    const StoredCodes& codes = *col.codes;
+    QString out = text("rtbKontrDup") + kCrLf + QString(17, u'*') + kCrLf;
+    int index = 0;
+    for (const auto& t : *col.types) {
+        out += t->Nazev + kCrLf;
+        const auto repeats = codes.repeats(index);
+        if (repeats.empty()) {
+            out += text("rtbNebylyNactDup") + kCrLf;
+        } else {
+            out += text("rtbKodSoub") + kCrLf + QString(58, u'-') + kCrLf;
+            for (const auto& r : repeats) {
+                out += (codes.kod(r.again) + QString(37, u' ')).left(40) + codes.fileName(r.again.file) + kCrLf;
+                out += QString(40, u' ') + codes.fileName(r.first.file) + kCrLf;
+            }
+        }
+        out += kCrLf;
+        ++index;
+    }
+    return out;
+}
+
+} // namespace trv
