@@ -1,0 +1,140 @@
+// Opening a day data file in the editor, a file of 18 MB and one ten times larger, beside `wc -l` of the same
+// files: the editor's time and peak memory should grow with the file and no faster. Each open runs in a child
+// process of its own (the window made, the file loaded and shown, the view scrolled to its last line); the time
+// is the child's whole run, the memory its peak resident size, and "idle" is a child that does nothing, the floor
+// every peak stands on. The files are made here: lines of codes as the scanner writes them, CR LF ended.
+// Run: datafiles_editor_bench [benchmark flags]
+#include "core/AppState.h"
+#include "datafiles/ui/frmSouboryOt.h"
+#include "platform/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListView>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_home;
+
+fs::path dayFile(int megabytes) {
+    return g_home / ("240401_142_TU_" + std::to_string(megabytes) + ".txt");
+}
+
+bool makeDayFile(int megabytes) {
+    QFile f(QString::fromStdString(dayFile(megabytes).string()));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QRandomGenerator random(7);
+    const qint64 size = qint64(megabytes) * 1000 * 1000;
+    QByteArray chunk;
+    qint64 written = 0;
+    while (written < size) {
+        chunk.clear();
+        while (chunk.size() < (1 << 20)) {
+            const int digits = 15 + 2 * int(random.bounded(5)); // 17 to 25 characters a code
+            chunk.append("10");
+            for (int i = 0; i < digits; ++i)
+                chunk.append(char('0' + random.bounded(10)));
+            chunk.append("\r\n");
+        }
+        if (f.write(chunk) != chunk.size())
+            return false;
+        written += chunk.size();
+    }
+    return true;
+}
+
+// Runs `work` in a child: its peak resident size in MB, or -1 when it failed.
+double peakOfChild(const std::function<bool()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(work() ? 0 : 1);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void measure(benchmark::State& state, const std::function<bool()>& work) {
+    double peak = 0;
+    for (auto _ : state)
+        peak = peakOfChild(work);
+    if (peak < 0)
+        state.SkipWithError("the child failed");
+    state.counters["peak_MB"] = peak;
+}
+
+void BM_Idle(benchmark::State& state) {
+    measure(state, [] { return true; });
+}
+
+void BM_EditorOpen(benchmark::State& state) {
+    const fs::path file = dayFile(int(state.range(0)));
+    measure(state, [&] {
+        trv::AppState app(g_home);
+        trv::ScriptedPrompts prompts;
+        trv::frmSouboryOt editor(app, prompts, file);
+        if (!editor.Form_Load())
+            return false;
+        editor.show();
+        QApplication::processEvents();
+        auto* view = editor.findChild<QListView*>(QStringLiteral("rtbEdit"));
+        view->scrollToBottom();
+        QApplication::processEvents();
+        return view->model()->rowCount() > 1;
+    });
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(file)));
+}
+
+void BM_WcL(benchmark::State& state) {
+    const std::string command = "wc -l '" + dayFile(int(state.range(0))).string() + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("wc failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(dayFile(int(state.range(0))))));
+}
+
+} // namespace
+
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_EditorOpen)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WcL)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    g_home = fs::path(home.path().toStdString());
+    for (int megabytes : {18, 180}) {
+        if (!makeDayFile(megabytes)) {
+            std::cerr << "cannot write the day files in " << g_home << "\n";
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
