@@ -91,14 +91,18 @@ bool UkonceniPrijmu::potvrdOdchod(Odchod odchod) {
         const ReceiptRecord::Discard discard = zahozeni();
         kody = zahozenychKodu(discard);
         using Fate = ReceiptRecord::Discard::Fate;
-        if (!discard.file.empty()) {
+        if (discard.backToCutShortSave) {
+            // One account of it: what the cut-short save wrote stays, the file included, so they agree.
+            what = text("ZahodPoUlozeni") + TextFiles::toQString(discard.file) + QStringLiteral("\r\n") +
+                   text("ZahodVystupy") + discard.outputs.join(QStringLiteral(", "));
+        } else if (!discard.file.empty()) {
+            // A file that held no code before the receipt stays, empty again: not removed.
             what = text(discard.fate == Fate::Removed   ? "ZahodSmaze"
-                        : discard.fate == Fate::PutBack ? "ZahodVrati"
+                        : discard.fate == Fate::PutBack ? (discard.codesBefore.isEmpty() ? "ZahodVratiPrazdny"
+                                                                                         : "ZahodVrati")
                                                         : "ZahodPonecha") +
                    TextFiles::toQString(discard.file);
         }
-        if (!discard.outputs.isEmpty())
-            what += QStringLiteral("\r\n") + text("ZahodVystupy") + discard.outputs.join(QStringLiteral(", "));
     } else {
         kody = pocetKodu();
         what = text(odchod == Odchod::Zavrit ? "DotazZavrit" : "DotazSmazObs");
@@ -152,13 +156,14 @@ void UkonceniPrijmu::souctyBaliku() {
     trv::souctyBaliku(m_state, m_prompts, m_hooks);
 }
 
-bool UkonceniPrijmu::ulozSafeBag() {
-    if (!m_save.ulozSafeBag())
-        return false;
+std::optional<std::filesystem::path> UkonceniPrijmu::ulozSafeBag() {
+    const std::optional<std::filesystem::path> list = m_save.ulozSafeBag();
+    if (!list)
+        return std::nullopt;
     // The list is the receipt's saved form: what kept its codes until now is no longer needed.
     if (m_hooks.seznamSafeBagZapsan)
         m_hooks.seznamSafeBagZapsan();
-    return true;
+    return list;
 }
 
 Result<QString> UkonceniPrijmu::vycetka(const StatementChoice& choice) const {

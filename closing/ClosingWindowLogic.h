@@ -50,8 +50,9 @@ public:
     // Package/week mode at load: the month's last package loses its NOREAD readings and repeated codes and its
     // sums go to the main window's status bar.
     void souctyBaliku();
-    // The safe-bag list written at load in safe-bag mode; false after a reported failure (the window closes).
-    bool ulozSafeBag();
+    // The safe-bag list written at load in safe-bag mode: its file, or nothing after a reported failure (the
+    // window closes).
+    std::optional<std::filesystem::path> ulozSafeBag();
 
     // The statement for a choice; an error when a code cannot be valued.
     Result<QString> vycetka(const StatementChoice& choice) const;

@@ -207,18 +207,18 @@ void UlozeniPrijmu::ulozExpData(const std::filesystem::path& dayFile, Casti& cas
     casti.ulozeno.append(text("CastExpData"));
 }
 
-bool UlozeniPrijmu::ulozSafeBag() {
+std::optional<std::filesystem::path> UlozeniPrijmu::ulozSafeBag() {
     const auto folder = slozkaSafeBag(m_state.config);
     if (!folder.ok()) {
         hlasChybuUlozeni(folder.error());
-        return false;
+        return std::nullopt;
     }
     const auto written = zapisSafeBag(folder.value(), *m_state.gColStrav, m_clock.now());
     if (!written.ok()) {
         hlasChybuUlozeni(written.error());
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return written.value();
 }
 
 } // namespace trv

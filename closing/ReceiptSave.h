@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <optional>
 
 namespace trv {
 
@@ -32,9 +33,9 @@ public:
     // statement file was written and, in depot mode, every row inserted.
     bool ulozVycetkuADatabazi(const std::filesystem::path& dayFile);
 
-    // The safe-bag list of the receipt, written when the closing window loads in safe-bag mode. False after a
-    // failure it has reported.
-    bool ulozSafeBag();
+    // The safe-bag list of the receipt, written when the closing window loads in safe-bag mode: the list's file,
+    // or nothing after a failure it has reported.
+    std::optional<std::filesystem::path> ulozSafeBag();
 
     // The save failure message: the operation, the language text, the number and the description.
     void hlasChybuUlozeni(const Error& error);

@@ -22,6 +22,7 @@ const QString kSafeBagKind = QStringLiteral("SafeBag");
 const QString kCreatedKey = QStringLiteral("Vytvoren");
 const QString kBeforeKey = QStringLiteral("Puvodni");
 const QString kOutputKey = QStringLiteral("Vystup");
+const QString kAfterSaveKey = QStringLiteral("PoPrerusenemUlozeni");
 const QString kDepoKey = QStringLiteral("Depo");
 const QString kIdentObalkyKey = QStringLiteral("IdentObalky");
 const QString kIdentFaKey = QStringLiteral("IdentFA");
@@ -50,6 +51,8 @@ QStringList entryLines(const Entry& entry, qsizetype number) {
             lines << line(key, value);
     for (qsizetype i = 0; i < entry.outputs.size(); ++i)
         lines << line(kOutputKey + QString::number(i + 1), entry.outputs[i]);
+    if (entry.afterCutShortSave)
+        lines << line(kAfterSaveKey, QStringLiteral("1"));
     return lines;
 }
 
@@ -127,6 +130,7 @@ std::vector<Entry> read(const std::filesystem::path& programFolder) {
                 break;
             entry.outputs << *output;
         }
+        entry.afterCutShortSave = value(kAfterSaveKey) == QLatin1String("1");
         (oldSave ? oldSaves : entries).push_back(std::move(entry));
     }
     // The cut-short save of such a record belongs to the receipt of its file, which it then tells together.
@@ -149,6 +153,8 @@ std::optional<Entry> find(const std::filesystem::path& programFolder, const std:
 }
 
 Status put(const std::filesystem::path& programFolder, const Entry& entry) {
+    if (entry.file.empty())
+        return Status::success();
     std::vector<Entry> entries = read(programFolder);
     std::filesystem::path replacedCopy;
     const auto same =
@@ -166,6 +172,8 @@ Status put(const std::filesystem::path& programFolder, const Entry& entry) {
 }
 
 Status receiptStarted(const std::filesystem::path& programFolder, Entry entry, const QByteArray& earlier) {
+    if (entry.file.empty())
+        return Status::success();
     entry.before.clear();
     if (entry.created == false && !earlier.isEmpty()) {
         // Kept before the entry names it: a record never points at a copy that is not whole.
@@ -186,6 +194,8 @@ Status saveStarted(const std::filesystem::path& programFolder, const std::filesy
     Entry entry = find(programFolder, dayFile).value_or(Entry{dayFile, Kind::DayFile, {}, std::nullopt, {}, {}});
     entry.ids = ids;
     entry.outputs = outputs;
+    // This save's outputs will hold what the file holds now: a discard after it is cut short keeps that.
+    entry.afterCutShortSave = false;
     return put(programFolder, entry);
 }
 

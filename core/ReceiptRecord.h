@@ -53,6 +53,10 @@ struct Entry {
     std::filesystem::path before;
     // A save of this receipt that did not end: what it was to write, each named for the operator. Empty when none.
     QStringList outputs;
+    // The receipt was taken up again after that save was cut short: `before` is what the save left in the file
+    // (the saved state its outputs agree with), no longer what the file held before the receipt first began. A
+    // new save clears it.
+    bool afterCutShortSave = false;
 };
 
 // Every receipt the record tells of, in the order they started. Empty when there is none or it cannot be read.
@@ -64,7 +68,8 @@ std::optional<Entry> find(const std::filesystem::path& programFolder, const std:
 // entry.created false, `earlier` (what the file held when the receipt began) is kept in a copy beside the record,
 // which the entry then names.
 Status receiptStarted(const std::filesystem::path& programFolder, Entry entry, const QByteArray& earlier);
-// Writes `entry` as it is: it replaces the entry of the same file or is added after the others.
+// Writes `entry` as it is: it replaces the entry of the same file or is added after the others. An entry without a
+// file is not written: nothing could tell it.
 Status put(const std::filesystem::path& programFolder, const Entry& entry);
 // The save of the receipt of `dayFile` is about to write these outputs (each named for the operator).
 Status saveStarted(const std::filesystem::path& programFolder, const std::filesystem::path& dayFile, const Ids& ids,
@@ -89,6 +94,8 @@ struct Discard {
     Fate fate = Fate::Stays;
     QStringList codesBefore; // the codes the file held before the receipt: they stay
     QStringList outputs;     // what an earlier save of the receipt that did not end wrote: that stays too
+    // The file goes back to what that cut-short save left in it, and the save stays told until a save completes it.
+    bool backToCutShortSave = false;
 };
 
 // The codes (lines not blank) of a receipt's file.

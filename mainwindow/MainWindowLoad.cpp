@@ -95,7 +95,8 @@ Status MainWindowLoad::startAutomatic() {
     if (!kept.ok())
         return Status(kept.error());
     m_keptBarcode = kept.value();
-    return m_logic.control().startReceiving(folder, kBarcodeFile, false);
+    // Emptied for this receipt (what it held is kept aside above): a discard may remove it.
+    return m_logic.control().startReceiving(folder, kBarcodeFile, false, true);
 }
 
 bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>& left, bool offerAppend) {

@@ -25,8 +25,8 @@ namespace {
 constexpr int kErrPortSection = 60002;
 
 const QString kOpenReceiptQuestion = QStringLiteral(
-    "Příjem do souboru %1 nebyl ukončen a jeho kódy nejsou uloženy (čtečka byla odpojena nebo port nešlo znovu "
-    "otevřít).\r\nUkončit ho nyní? (Ne: nový příjem se nezahájí a kódy zůstanou.)");
+    "%1 nebyl ukončen a jeho kódy nejsou uloženy (čtečka byla odpojena nebo port nešlo znovu otevřít).\r\n"
+    "Ukončit ho nyní?%2 (Ne: nový příjem se nezahájí a kódy zůstanou.)");
 
 } // namespace
 
@@ -82,6 +82,11 @@ void ReceiptControl::PrijemDat() {
     MainWindowView& view = m_logic.view();
     using Item = MainWindowView::MenuItem;
 
+    // A receipt its lost reader left open is ended first, in the mode it was read in: the working mode chosen
+    // below is for the next receipt only.
+    if (!m_logic.receipt().receiving() && !endOpenReceiptFirst())
+        return;
+
     if (state.sw.gF44) {
         m_logic.windows().frmSafeBag();
         if (state.gSafeBag) {
@@ -99,8 +104,6 @@ void ReceiptControl::PrijemDat() {
     if (m_logic.receipt().receiving()) {
         m_logic.prompts().info(m_logic.text(QStringLiteral("ProgramVPrijmu")));
     } else {
-        if (!endOpenReceiptFirst())
-            return;
         VymazBuf();
         if (state.gSafeBag) {
             // The panel turns to "receiving" only once the port is really open.
@@ -156,18 +159,28 @@ bool ReceiptControl::endOpenReceiptFirst() {
     }
     // The reader of this receipt was lost (or its port did not reopen): its codes are still only in memory
     // and in its file, so a new start would throw them away.
-    if (!m_logic.prompts().askYesNo(kOpenReceiptQuestion.arg(m_logic.lblSoubor())))
+    const ReceiptJournal& journal = m_logic.journal();
+    const qsizetype codes = m_logic.state().gColStrav->kodyVsechTypu().size();
+    // Named as the operator knows it: its day file, or the safe bag, whose list its end writes.
+    const QString receipt = journal.safeBag() ? QStringLiteral("Příjem SafeBag (počet kódů: %1)").arg(codes)
+                            : journal.active()
+                                ? QStringLiteral("Příjem do souboru %1 (počet kódů: %2)")
+                                      .arg(TextFiles::toQString(journal.file()))
+                                      .arg(codes)
+                                : QStringLiteral("Příjem (počet kódů: %1)").arg(codes);
+    const QString end = journal.safeBag() ? QStringLiteral(" Jeho seznam (.sfb) se zapíše.") : QString();
+    if (!m_logic.prompts().askYesNo(kOpenReceiptQuestion.arg(receipt, end)))
         return false;
     UkoncPrijmu();
     return !m_running;
 }
 
-void ReceiptControl::receiptStarted(const std::filesystem::path& file) {
+void ReceiptControl::receiptStarted(const std::filesystem::path& file, bool createdByStart) {
     m_running = true;
     if (file.empty())
         m_logic.journal().end();
     else
-        m_logic.journal().begin(file);
+        m_logic.journal().begin(file, createdByStart);
     setManualEntry(true);
 }
 
@@ -294,7 +307,8 @@ void ReceiptControl::Rucne() {
         m_logic.windows().frmRucne();
 }
 
-Status ReceiptControl::startReceiving(const std::filesystem::path& folder, const QString& fileName, bool packageFile) {
+Status ReceiptControl::startReceiving(const std::filesystem::path& folder, const QString& fileName, bool packageFile,
+                                      bool createdByStart) {
     AppState& state = m_logic.state();
     if (!NactiNastaveniPortu(state))
         return Error{kErrPortSection, m_logic.text(QStringLiteral("ChybaPortuSekce"))};
@@ -312,7 +326,7 @@ Status ReceiptControl::startReceiving(const std::filesystem::path& folder, const
     }
     m_logic.rtbStrav().setText(text);
     showReceiptFile(file, packageFile);
-    receiptStarted(file);
+    receiptStarted(file, createdByStart);
     return Status::success();
 }
 

@@ -49,8 +49,9 @@ public:
     // Whether a receipt runs: from a successful start until it is ended (saved, discarded, or handed to the
     // package file), also while its reader is lost or its port cannot be reopened. Manual entry goes with it.
     bool receiptRuns() const { return m_running; }
-    // A start succeeded: the receipt runs into `file` (empty for a receipt without a file of its own).
-    void receiptStarted(const std::filesystem::path& file);
+    // A start succeeded: the receipt runs into `file` (empty for a receipt without a file of its own), which the
+    // start made for it when `createdByStart` (ReceiptJournal::begin).
+    void receiptStarted(const std::filesystem::path& file, bool createdByStart);
 
     // What an end of the receipt changes before it knows whether the receipt really ends.
     struct Before {
@@ -71,8 +72,10 @@ public:
     // What a receipt-start dialog's start button and mode "AUT" do once the receipt file is named: load the
     // port settings (60002 when [Comm] lacks one), switch the reader on and open the port for receiving through
     // the steps every start takes (60003 naming the port, its device and the reason), and show the file in the
-    // display box (empty when it does not exist yet) and on lblSoubor (showReceiptFile).
-    Status startReceiving(const std::filesystem::path& folder, const QString& fileName, bool packageFile);
+    // display box (empty when it does not exist yet) and on lblSoubor (showReceiptFile). `createdByStart` as for
+    // receiptStarted.
+    Status startReceiving(const std::filesystem::path& folder, const QString& fileName, bool packageFile,
+                          bool createdByStart);
     // lblSoubor names the receipt file, or with `packageFile` its package file (".bal"), whose package value
     // then starts at 0.
     void showReceiptFile(const std::filesystem::path& file, bool packageFile);

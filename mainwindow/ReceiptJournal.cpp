@@ -14,27 +14,28 @@ namespace trv {
 
 ReceiptJournal::ReceiptJournal(AppState& state, Prompts& prompts) : m_state(state), m_prompts(prompts) {}
 
-void ReceiptJournal::begin(const std::filesystem::path& file) {
-    start(file, ReceiptRecord::Kind::DayFile);
+void ReceiptJournal::begin(const std::filesystem::path& file, bool createdByStart) {
+    start(file, ReceiptRecord::Kind::DayFile, createdByStart);
 }
 
 void ReceiptJournal::beginSafeBag(const QDateTime& now) {
-    start(ReceiptRecord::safeBagFile(m_state.config.programFolder(), now), ReceiptRecord::Kind::SafeBag);
+    start(ReceiptRecord::safeBagFile(m_state.config.programFolder(), now), ReceiptRecord::Kind::SafeBag, true);
 }
 
-void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kind kind) {
+void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart) {
     closeFile();
     m_file = file;
     m_kind = kind;
     m_reported = false;
+    m_afterCutShortSave = false;
     const bool existed = TextFiles::exists(file);
     QByteArray now;
     if (existed) {
         if (Result<QByteArray> bytes = TextFiles::readBytes(file); bytes.ok())
             now = bytes.value();
     }
-    // A start that creates or empties the file leaves it empty: there is nothing of earlier receipts to put back.
-    m_created = !existed || now.isEmpty();
+    // Only a file the start made goes with a Storno: a file that was there, even an empty one, is put back.
+    m_created = createdByStart || !existed;
     m_before = m_created ? QByteArray() : now;
     // An appended-to file whose last line has no line end would glue the first code to it.
     m_needsBreak = !now.isEmpty() && !now.endsWith('\n');
@@ -55,26 +56,39 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
     if (!now.isEmpty())
         left = ReceiptRecord::find(folder, file);
     Status recorded;
-    if (left && left->created) {
+    bool written = false;
+    if (left && !left->outputs.isEmpty() && !left->afterCutShortSave) {
+        // Its save was cut short: the exports, statement and totals that save wrote hold what the file holds now,
+        // and no discard removes an output of a save. So a discard puts the file back to this, not to what it was
+        // before the receipt first began, and the cut-short save stays told.
+        m_created = false;
+        m_before = now;
+        m_afterCutShortSave = true;
+        recorded = ReceiptRecord::receiptStarted(folder, {file, kind, ids, false, {}, left->outputs, true}, m_before);
+        written = true;
+    } else if (left && left->created) {
         const Result<QByteArray> earlier = ReceiptRecord::earlierBytes(*left);
         if (earlier.ok()) {
             m_created = *left->created;
             m_before = m_created ? QByteArray() : earlier.value();
+            m_afterCutShortSave = left->afterCutShortSave;
             left->kind = kind;
             left->ids = ids;
             recorded = ReceiptRecord::put(folder, *left);
+            written = true;
         } else {
             m_prompts.error(QStringLiteral("Co soubor %1 obsahoval před přerušeným příjmem, nelze zjistit: %2\r\n"
                                            "Zahození příjmu vrátí soubor do stavu při tomto zahájení.")
                                 .arg(TextFiles::toQString(file), earlier.message()));
-            left.reset();
         }
     }
-    if (!left || !left->created) {
+    if (!written) {
         ReceiptRecord::Entry entry{file, kind, ids, m_created, {}, {}};
-        // An earlier save of the receipt that did not end is still to be told.
+        // An earlier save of the receipt that did not end is still to be told, and what it wrote is kept.
         if (left)
             entry.outputs = left->outputs;
+        m_afterCutShortSave = !entry.outputs.isEmpty() && !m_created;
+        entry.afterCutShortSave = m_afterCutShortSave;
         recorded = ReceiptRecord::receiptStarted(folder, entry, m_before);
     }
     if (!recorded)
@@ -108,6 +122,7 @@ void ReceiptJournal::stop(bool forget) {
     m_before.clear();
     m_needsBreak = false;
     m_recorded = false;
+    m_afterCutShortSave = false;
     m_kind = ReceiptRecord::Kind::DayFile;
     // A record this receipt did not write (a receipt a crash left, not taken up; one another mode left) stays to
     // be told again.
@@ -156,6 +171,7 @@ ReceiptRecord::Discard ReceiptJournal::zahozeni() const {
     discard.file = m_file;
     discard.fate = m_created ? ReceiptRecord::Discard::Fate::Removed : ReceiptRecord::Discard::Fate::PutBack;
     discard.codesBefore = ReceiptRecord::codes(m_before);
+    discard.backToCutShortSave = m_afterCutShortSave;
     if (m_recorded)
         if (const auto entry = ReceiptRecord::find(m_state.config.programFolder(), m_file))
             discard.outputs = entry->outputs;
@@ -168,8 +184,9 @@ Status ReceiptJournal::zahod() {
     closeFile();
     const Status restored = m_created ? (TextFiles::exists(m_file) ? TextFiles::remove(m_file) : Status::success())
                                       : TextFiles::writeBytes(m_file, m_before);
-    // The record goes only once the file is as it was: a file that could not be put back stays told.
-    if (!restored.ok())
+    // The record goes only once the file is as it was: a file that could not be put back stays told. A cut-short
+    // save stays told whatever: its outputs are still to be completed by a save of the receipt.
+    if (!restored.ok() || m_afterCutShortSave)
         m_recorded = false;
     stop(true);
     return restored;

@@ -33,12 +33,14 @@ class ReceiptJournal {
 public:
     ReceiptJournal(AppState& state, Prompts& prompts);
 
-    // A receipt starts into `file`. What the file holds now is kept, so that a Storno can put an appended-to
-    // file back as it was; a receipt the record tells of for the same file, taken up again with the codes it read
-    // still in the file, keeps what the file was before that receipt first began. In the modes that save a
-    // receipt at its end (STD, AUT) ReceiptRecord notes the receipt until end(); any other mode writes no record
-    // and leaves the record as it is.
-    void begin(const std::filesystem::path& file);
+    // A receipt starts into `file`; `createdByStart`: its start made the file (a new day file, Barcode.txt emptied
+    // for it), so a Storno removes it, as it does a file that does not exist yet. Any other file is put back by a
+    // Storno to what it holds now, an empty one to empty. A receipt the record tells of for the same file, taken up
+    // again with the codes it read still in the file, keeps what the file was before that receipt first began;
+    // one whose save the record tells was cut short keeps what that save left in the file, so that the file
+    // agrees with the outputs the save wrote. In the modes that save a receipt at its end (STD, AUT)
+    // ReceiptRecord notes the receipt until end(); any other mode writes no record and leaves the record as it is.
+    void begin(const std::filesystem::path& file, bool createdByStart);
     // A safe-bag receipt starts at `now`: its codes go to a file of its own (ReceiptRecord::safeBagFile), noted in
     // the record in every mode (nothing else ever holds them) until its list is written.
     void beginSafeBag(const QDateTime& now);
@@ -48,6 +50,7 @@ public:
     // The closing window wrote the safe-bag receipt's list: its file and its record go.
     void listWritten();
     bool active() const { return !m_file.empty(); }
+    bool safeBag() const { return active() && m_kind == ReceiptRecord::Kind::SafeBag; }
     const std::filesystem::path& file() const { return m_file; }
 
     // The one call of every road that books a live code into the receipt: books it (Booking::PridejKod with
@@ -62,11 +65,12 @@ public:
     // What a Storno of the receipt would do to its file.
     ReceiptRecord::Discard zahozeni() const;
     // Storno of the receipt: a file the receipt created is removed, a file it appended to gets back what it held
-    // before the receipt first began. The journal ends and the receipt's record goes. An error names the file.
+    // before the receipt first began. The journal ends and the receipt's record goes, but for a save of it that
+    // was cut short: that stays told, since its outputs are still to be completed. An error names the file.
     Status zahod();
 
 private:
-    void start(const std::filesystem::path& file, ReceiptRecord::Kind kind);
+    void start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart);
     // Ends the journal; with `forget`, also a safe-bag receipt's record.
     void stop(bool forget);
     void report(const Status& status);
@@ -81,6 +85,8 @@ private:
     // What a Storno puts back: the receipt created the file (it goes), or the bytes it held before.
     bool m_created = false;
     QByteArray m_before;
+    // The record tells that a save of this receipt was cut short: m_before is what that save left in the file.
+    bool m_afterCutShortSave = false;
     bool m_needsBreak = false;
     bool m_reported = false;
     bool m_recorded = false; // this receipt wrote its entry of the record of unfinished work

@@ -21,8 +21,11 @@ namespace trv {
 class ReceiptHost : public ReceiptPort {
 public:
     // The receipt runs into this file from now on: gDatovySoubor = fileName, the caption of lblSoubor = the
-    // full path. Called only once the reader is receiving.
-    virtual void setReceiptFile(const std::filesystem::path& folder, const QString& fileName) = 0;
+    // full path. `createdByStart`: the start made the file for this receipt (a new day file, Barcode.txt emptied),
+    // so that leaving the receipt unsaved removes it; a file that was there, even an empty one, is put back.
+    // Called only once the reader is receiving.
+    virtual void setReceiptFile(const std::filesystem::path& folder, const QString& fileName,
+                                bool createdByStart) = 0;
     // A receipt runs without a file of its own (sorting mode): it runs, and ends, as any receipt does, while
     // gDatovySoubor and lblSoubor keep what they were. Called only once the reader is receiving.
     virtual void setReceiptWithoutFile() {}
@@ -75,10 +78,11 @@ public:
             return std::nullopt;
         return m_portFailure;
     }
-    void setReceiptFile(const std::filesystem::path& folder, const QString& fileName) override {
+    void setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart) override {
         m_calls.append(QStringLiteral("setReceiptFile"));
         m_folder = folder;
         m_fileName = fileName;
+        m_createdByStart = createdByStart;
     }
     void setReceiptText(const QString& text) override { m_text = text; }
     void appendReceiptText(const QString& text) override { m_text += text; }
@@ -105,6 +109,7 @@ public:
     bool receiving() const { return m_receiving; }
     const std::filesystem::path& folder() const { return m_folder; }
     const QString& fileName() const { return m_fileName; }
+    bool createdByStart() const { return m_createdByStart; }
     const QString& text() const { return m_text; }
     const QString& packageSums() const { return m_packageSums; }
     NullReaderControl& nullReader() { return m_reader; }
@@ -123,6 +128,7 @@ private:
     int m_chosenType = -1;
     std::filesystem::path m_folder;
     QString m_fileName;
+    bool m_createdByStart = false;
     QString m_text;
     QString m_packageSums;
     NullReaderControl m_reader;

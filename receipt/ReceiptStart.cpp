@@ -153,7 +153,7 @@ ReceiptStart::Outcome ReceiptStart::startBarcode(const std::filesystem::path& fo
     if (const auto failure = switchOn())
         return portOpenFailed(*failure);
     m_host.setReceiptText(QString());
-    m_host.setReceiptFile(folder, kBarcodeFileName);
+    m_host.setReceiptFile(folder, kBarcodeFileName, true);
     m_state.gSouborVytvorenNovy = true;
     // Barcode.txt tells nothing but that the receipt runs today.
     rememberReceipt(dateYYMMDD(m_clock.today()), QString(), QString());
@@ -186,7 +186,7 @@ ReceiptStart::Outcome ReceiptStart::startNewFile(const std::filesystem::path& fo
         return portOpenFailed(*failure);
     }
     m_host.setReceiptText(QString());
-    m_host.setReceiptFile(folder, name);
+    m_host.setReceiptFile(folder, name, true);
     m_state.gSouborVytvorenNovy = true;
     rememberReceipt(input.datum, input.pokladni, input.poradi);
     return started();
@@ -197,16 +197,23 @@ ReceiptStart::Outcome ReceiptStart::startAppend(const std::filesystem::path& fol
         return portSettingsFailed();
     ReceiptStartSteps steps(m_state, m_prompts, m_host);
     ReceiptStartSteps::Chosen chosen;
-    if (const auto refusal = steps.choose(folder, input.chosenFile, chosen))
-        return refusal->kind == ReceiptStartSteps::ChooseFailure::UnknownForm
-                   ? refused(refusal->error.message)
-                   : dataFolderFailed(folder, refusal->error);
+    if (const auto refusal = steps.choose(folder, input.chosenFile, chosen)) {
+        switch (refusal->kind) {
+        case ReceiptStartSteps::ChooseFailure::UnknownForm:
+            return refused(refusal->error.message);
+        case ReceiptStartSteps::ChooseFailure::OutOfRange:
+            return {Kind::Failed, ReceiptStartSteps::outOfRangeText(input.chosenFile, refusal->error), refusal->error};
+        case ReceiptStartSteps::ChooseFailure::Unreadable:
+            break;
+        }
+        return dataFolderFailed(folder, refusal->error);
+    }
     if (!m_state.gColStrav)
         return failed(kStartImpossible, Error{0, QStringLiteral("Typy stravenek nejsou načteny.")});
 
     if (const auto failure = switchOn())
         return portOpenFailed(*failure);
-    m_host.setReceiptFile(folder, input.chosenFile);
+    m_host.setReceiptFile(folder, input.chosenFile, false);
     m_host.setReceiptText(QString());
     // Every line as it stands, empty and NOREAD lines included: the receipt box mirrors the file.
     const auto booked = steps.bookStoredLines(chosen.lines, folder / TextFiles::toPath(input.chosenFile),

@@ -51,6 +51,11 @@ QString ReceiptStartSteps::unknownFormText(const QString& fileName) {
         .arg(fileName);
 }
 
+QString ReceiptStartSteps::outOfRangeText(const QString& fileName, const Error& error) {
+    return QStringLiteral("Do souboru „%1“ nelze pokračovat v příjmu: součet jeho kódů je příliš velký.\n").arg(fileName) +
+           error.message;
+}
+
 std::optional<ReceiptStartSteps::ChooseError>
 ReceiptStartSteps::choose(const std::filesystem::path& folder, const QString& fileName, Chosen& chosen) const {
     const std::optional<DayFileName> name = DayFileName::parse(fileName);

@@ -43,6 +43,9 @@ public:
     std::optional<ChooseError> choose(const std::filesystem::path& folder, const QString& fileName,
                                       Chosen& chosen) const;
     static QString unknownFormText(const QString& fileName);
+    // What both starts tell of a chosen file whose codes pass the money range: the file at fault on the first line,
+    // the reason on the second.
+    static QString outOfRangeText(const QString& fileName, const Error& error);
 
     // Books the stored lines of `file` into the emptied receipt through the stored-code booking, which keeps
     // every code of a known type whatever its value table says: a code the receipt box shows is a code the

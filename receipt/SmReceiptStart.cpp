@@ -287,7 +287,7 @@ SmReceiptStart::Outcome SmReceiptStart::startBarcode(const std::filesystem::path
     if (auto failure = switchOn())
         return *failure;
     m_host.setReceiptText(QString());
-    m_host.setReceiptFile(folder, kBarcodeFileName);
+    m_host.setReceiptFile(folder, kBarcodeFileName, true);
     m_state.gSouborVytvorenNovy = true;
     m_state.gNemazatSoubor = false;
     // Barcode.txt names no SM and no operator: the receipt runs today, for whatever the operator enters later.
@@ -335,7 +335,7 @@ SmReceiptStart::Outcome SmReceiptStart::startNewFile(const std::filesystem::path
         return *failure;
     }
     m_host.setReceiptText(QString());
-    m_host.setReceiptFile(folder, name.value());
+    m_host.setReceiptFile(folder, name.value(), true);
     m_state.gSouborVytvorenNovy = true;
     m_state.gNemazatSoubor = false;
     m_state.gDatumPrijmu = input.soubor;
@@ -353,10 +353,18 @@ SmReceiptStart::Outcome SmReceiptStart::startAppend(const std::filesystem::path&
     const QString& chosen = input.chosenFile;
     ReceiptStartSteps steps(m_state, m_prompts, m_host);
     ReceiptStartSteps::Chosen file;
-    if (const auto refusal = steps.choose(folder, chosen, file))
-        return refusal->kind == ReceiptStartSteps::ChooseFailure::UnknownForm
-                   ? refused(text("Soubor") + chosen + text("NeobsTvarNazvu"))
-                   : failed(refusal->error);
+    if (const auto refusal = steps.choose(folder, chosen, file)) {
+        switch (refusal->kind) {
+        case ReceiptStartSteps::ChooseFailure::UnknownForm:
+            return refused(text("Soubor") + chosen + text("NeobsTvarNazvu"));
+        case ReceiptStartSteps::ChooseFailure::OutOfRange:
+            return {Kind::Failed, ReceiptStartSteps::outOfRangeText(chosen, refusal->error), Prompts::Icon::Critical,
+                    false, refusal->error};
+        case ReceiptStartSteps::ChooseFailure::Unreadable:
+            break;
+        }
+        return failed(refusal->error);
+    }
     if (m_state.sw.gFDatumOdvodu && file.name.form != DayFileName::Form::HandOver)
         return refused(text("Soubor") + chosen + text("NeobsDatOdv"));
     if (!NactiNastaveniPortu(m_state))
@@ -367,7 +375,7 @@ SmReceiptStart::Outcome SmReceiptStart::startAppend(const std::filesystem::path&
     if (auto failure = switchOn())
         return *failure;
 
-    m_host.setReceiptFile(folder, chosen);
+    m_host.setReceiptFile(folder, chosen, false);
     // The receipt box is what the receipt's file becomes when the program closes: it keeps the file's codes.
     const auto booked =
         steps.bookStoredLines(file.lines, folder / TextFiles::toPath(chosen), ReceiptStartSteps::Start::Sm);
@@ -444,7 +452,7 @@ SmReceiptStart::Outcome SmReceiptStart::startNewPackageFile(const std::filesyste
             !written)
             m_prompts.error(written.message());
     }
-    m_host.setReceiptFile(folder, name);
+    m_host.setReceiptFile(folder, name, !existing);
     m_host.setPackageSums(sumaVse, Currency());
     m_state.gSouborVytvorenNovy = false;
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
@@ -465,7 +473,7 @@ SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesy
         return *failure;
     m_host.setReceiptText(QString());
     m_state.gCisloBaliku = read.value().packages + 1;
-    m_host.setReceiptFile(folder, chosen);
+    m_host.setReceiptFile(folder, chosen, false);
     m_host.setPackageSums(read.value().value, Currency());
     m_state.gSouborVytvorenNovy = false;
     m_prompts.message(QStringLiteral("Bylo načteno ") + QString::number(m_state.gCisloBaliku - 1) +

@@ -95,8 +95,8 @@ TEST_F(ClosingTest, StornoDeletesOnlyAFileThisReceiptCreated) {
 }
 
 // Before a Storno the question counts the codes the Storno throws away (not those the file held before the receipt,
-// which come back with it), says what becomes of the file, and names what an earlier save of the receipt that did
-// not end wrote, which stays.
+// which come back with it) and says what becomes of the file; after an earlier save of the receipt that did not end,
+// it says once that everything that save wrote stays, the file as the save left it included.
 TEST_F(ClosingTest, TheStornoQuestionCountsTheCodesThrownAwayAndSaysWhatBecomesOfTheFile) {
     using Fate = ReceiptRecord::Discard::Fate;
     const auto file = env.dataFile(QStringLiteral("260314007_2.txt"));
@@ -122,13 +122,20 @@ TEST_F(ClosingTest, TheStornoQuestionCountsTheCodesThrownAwayAndSaysWhatBecomesO
          QStringLiteral("Příjem není uložen. Neuložených kódů: 7\r\nZahození příjmu vrátí soubor do stavu před tímto "
                         "příjmem: ") +
              path + back},
+        {"empty before",
+         {file, Fate::PutBack, {}, {}},
+         QStringLiteral("Příjem není uložen. Neuložených kódů: 10\r\nZahození příjmu soubor nesmaže, jen ho vrátí do "
+                        "stavu před tímto příjmem, kdy neobsahoval žádný kód: ") +
+             path + back},
+        // Told once: the file goes back to what the cut-short save left in it, and nothing says it is removed.
         {"after an interrupted save",
-         {file, Fate::PutBack, before, outputs},
-         QStringLiteral("Příjem není uložen. Neuložených kódů: 7\r\nZahození příjmu vrátí soubor do stavu před tímto "
-                        "příjmem: ") +
+         {file, Fate::PutBack, before, outputs, true},
+         QStringLiteral("Příjem není uložen. Neuložených kódů: 7\r\nDřívější uložení tohoto příjmu bylo přerušeno. "
+                        "Zahození ponechá vše, co to uložení zapsalo, a soubor vrátí do stavu, v jakém ho zanechalo "
+                        "(zahodí jen kódy načtené od té doby): ") +
              path +
-             QStringLiteral("\r\nDřívější uložení tohoto příjmu bylo přerušeno; co z něj už je zapsáno, zahození "
-                            "ponechá: denní soubor ") +
+             QStringLiteral("\r\nPřerušené uložení se ohlásí znovu při příštím spuštění, dokud ho uložení příjmu "
+                            "nedoplní. Zapsalo (zcela nebo zčásti): denní soubor ") +
              path + QStringLiteral(", export Sodexo Pass") + back},
     };
     for (const auto& c : cases) {

@@ -466,7 +466,7 @@ TEST_F(ClosingTest, TheSafeBagListWithoutItsFolderKeyGoesToTheProgramFolder) {
                                     QStringLiteral("[Data]\r\nDir=%1\r\n").arg(TextFiles::toQString(env.folder / "data")))
                     .ok());
     UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock);
-    EXPECT_TRUE(save.ulozSafeBag());
+    EXPECT_EQ(save.ulozSafeBag(), std::optional(env.folder / "260314164530.sfb"));
     EXPECT_EQ(env.bytes(env.folder / "260314164530.sfb"), env.stored(dayFileText()));
     EXPECT_TRUE(env.prompts.records().empty());
 }

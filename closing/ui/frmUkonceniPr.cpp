@@ -92,10 +92,13 @@ bool frmUkonceniPr::Form_Load(const std::filesystem::path& dayFile) {
         if (!zavriText.trimmed().isEmpty())
             m_ui->btnVen->setText(zavriText);
         m_ui->cmdExportSpol->setVisible(true);
-        if (!m_logika.ulozSafeBag()) {
+        const std::optional<std::filesystem::path> list = m_logika.ulozSafeBag();
+        if (!list) {
             zavri(Konec::Chyba);
             return false;
         }
+        // A safe-bag receipt has no day file: its file is the list just written.
+        m_ui->lblEdit->setText(TextFiles::toQString(*list));
     }
     return true;
 }

@@ -231,7 +231,7 @@ TEST_F(MainWindowLogicTest, APackageThatCannotBeWrittenKeepsTheWindowAndTheCodes
     state.gMode = QStringLiteral("STD");
     state.sw.gFBalicky = true;
     state.gMezBalicku = 10000;
-    ASSERT_TRUE(logic->control().startReceiving(folder, QStringLiteral("26121001.txt"), true).ok());
+    ASSERT_TRUE(logic->control().startReceiving(folder, QStringLiteral("26121001.txt"), true, false).ok());
     // The package file's folder is gone.
     logic->setLblSoubor(TextFiles::toQString(folder / "zmizela" / "26121001.bal"));
     port.deliver(QByteArrayLiteral("1234510000\r\n"));

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ReceiptJournalTest, BookedCodesAreOnDiskAsTheyAreBookedAndLeaveItWithMemory) {
     ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
-    journal.begin(file);
+    journal.begin(file, true);
     ASSERT_TRUE(book(alfa(100)));
     ASSERT_TRUE(book(alfa(200, 22222)));
     // A code booking refuses (no such type) is not written.
@@ -57,7 +57,7 @@ TEST_F(ReceiptJournalTest, StornoRemovesACreatedFileAndPutsAnAppendedOneBack) {
     // Created by this receipt.
     ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
     rig.state.gSouborVytvorenNovy = true;
-    journal.begin(file);
+    journal.begin(file, true);
     ASSERT_TRUE(book(alfa(100)));
     EXPECT_TRUE(journal.zahod().ok());
     EXPECT_FALSE(TextFiles::exists(file));
@@ -70,11 +70,19 @@ TEST_F(ReceiptJournalTest, StornoRemovesACreatedFileAndPutsAnAppendedOneBack) {
     f.write(earlier);
     f.close();
     rig.state.gSouborVytvorenNovy = false;
-    journal.begin(file);
+    journal.begin(file, false);
     ASSERT_TRUE(book(alfa(100)));
     EXPECT_EQ(bytesOf(file), earlier + "\r\n" + alfa(100).toLatin1() + "\r\n");
     EXPECT_TRUE(journal.zahod().ok());
     EXPECT_EQ(bytesOf(file), earlier);
+
+    // An empty file that was there before the receipt is appended to, not created: it is put back empty.
+    ASSERT_TRUE(TextFiles::writeBytes(file, QByteArray()).ok());
+    journal.begin(file, false);
+    ASSERT_TRUE(book(alfa(100)));
+    EXPECT_EQ(journal.zahozeni().fate, ReceiptRecord::Discard::Fate::PutBack);
+    EXPECT_TRUE(journal.zahod().ok());
+    EXPECT_EQ(bytesOf(file), QByteArray());
 }
 
 // A receipt a kill cut short, taken up again (its file rewritten whole, in type order, as when codes leave memory)
@@ -87,18 +95,18 @@ TEST_F(ReceiptJournalTest, AResumedReceiptDiscardedPutsTheFileBackAsItWasBeforeI
         ASSERT_TRUE(TextFiles::writeBytes(file, earlier).ok());
         {
             ReceiptJournal first{rig.state, rig.prompts};
-            first.begin(file);
+            first.begin(file, earlier.isEmpty());
             ASSERT_TRUE(book(first, alfa(200, 22222)));
             ASSERT_TRUE(book(first, alfa(100)));
         }
         {
             ReceiptJournal resumed{rig.state, rig.prompts};
-            resumed.begin(file);
+            resumed.begin(file, false);
             resumed.obnov(*rig.state.gColStrav);
             ASSERT_TRUE(book(resumed, alfa(300, 33333)));
         }
         ReceiptJournal last{rig.state, rig.prompts};
-        last.begin(file);
+        last.begin(file, false);
         ASSERT_TRUE(book(last, alfa(400, 44444)));
         const ReceiptRecord::Discard discard = last.zahozeni();
         EXPECT_EQ(discard.fate,
@@ -115,6 +123,52 @@ TEST_F(ReceiptJournalTest, AResumedReceiptDiscardedPutsTheFileBackAsItWasBeforeI
         Booking(rig.state, *rig.state.gColStrav, rig.prompts, rig.stop).VymazBuf();
     }
     EXPECT_TRUE(rig.messages().isEmpty()) << rig.messages().join(u'\n').toStdString();
+}
+
+// A receipt whose save was cut short is taken up again (and cut short once more) and then discarded: what that save
+// wrote stays, so the file goes back to what the save left in it (only the codes read since go), and the cut-short
+// save stays told. A new save of the receipt clears it.
+TEST_F(ReceiptJournalTest, ADiscardAfterACutShortSaveKeepsWhatThatSaveWroteAndStaysTold) {
+    rig.state.gMode = QStringLiteral("STD");
+    const QStringList outputs{QStringLiteral("denní soubor ") + TextFiles::toQString(file),
+                              QStringLiteral("export Alfa")};
+    {
+        ReceiptJournal first{rig.state, rig.prompts};
+        first.begin(file, true);
+        ASSERT_TRUE(book(first, alfa(200, 22222)));
+        ASSERT_TRUE(book(first, alfa(100)));
+        ASSERT_TRUE(ReceiptRecord::saveStarted(rig.root, file, {}, outputs).ok());
+    }
+    const QByteArray saved = bytesOf(file);
+    {
+        ReceiptJournal resumed{rig.state, rig.prompts};
+        resumed.begin(file, false);
+        ASSERT_TRUE(book(resumed, alfa(300, 33333)));
+    }
+    ReceiptJournal last{rig.state, rig.prompts};
+    last.begin(file, false);
+    ASSERT_TRUE(book(last, alfa(400, 44444)));
+    const ReceiptRecord::Discard discard = last.zahozeni();
+    EXPECT_EQ(discard.fate, ReceiptRecord::Discard::Fate::PutBack);
+    EXPECT_TRUE(discard.backToCutShortSave);
+    EXPECT_EQ(discard.codesBefore, ReceiptRecord::codes(saved));
+    EXPECT_EQ(discard.outputs, outputs);
+
+    EXPECT_TRUE(last.zahod().ok());
+    EXPECT_EQ(bytesOf(file), saved);
+    const auto told = ReceiptRecord::find(rig.root, file);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->outputs, outputs);
+    EXPECT_TRUE(rig.messages().isEmpty()) << rig.messages().join(u'\n').toStdString();
+
+    // Taken up again and saved to the end: nothing is left to tell.
+    ReceiptJournal again{rig.state, rig.prompts};
+    again.begin(file, false);
+    ASSERT_TRUE(ReceiptRecord::saveStarted(rig.root, file, {}, outputs).ok());
+    EXPECT_FALSE(ReceiptRecord::read(rig.root).front().afterCutShortSave);
+    again.end();
+    EXPECT_FALSE(TextFiles::exists(ReceiptRecord::recordFile(rig.root)));
+    EXPECT_EQ(QDir(TextFiles::toQString(rig.root)).entryList({QStringLiteral("*.puvodni")}), QStringList());
 }
 
 TEST_F(ReceiptJournalTest, ARecordOfTheEarlierFormStillTellsItsReceiptAndItsCutShortSave) {
@@ -146,7 +200,7 @@ TEST_F(ReceiptJournalTest, ARecordOfTheEarlierFormStillTellsItsReceiptAndItsCutS
 }
 
 TEST_F(ReceiptJournalTest, AFileThatCannotBeWrittenIsToldOnceAndBookingGoesOn) {
-    journal.begin(rig.root / "missing-folder" / "x.txt");
+    journal.begin(rig.root / "missing-folder" / "x.txt", true);
     ASSERT_TRUE(book(alfa(100)));
     ASSERT_TRUE(book(alfa(200, 22222)));
     EXPECT_EQ(rig.messages().size(), 1);
@@ -159,7 +213,7 @@ TEST_F(ReceiptJournalTest, AWriteToAFullDiskSaysTheDiskIsFull) {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
     std::filesystem::create_symlink("/dev/full", file);
-    journal.begin(file);
+    journal.begin(file, false);
     ASSERT_TRUE(book(alfa(100)));
     ASSERT_TRUE(book(alfa(200, 22222)));
     ASSERT_EQ(rig.messages().size(), 1);

@@ -26,14 +26,15 @@ std::optional<ReceiptHost::PortFailure> MainReceiptHost::portFailure() const {
     return m_logic.receiptPort().portFailure();
 }
 
-void MainReceiptHost::setReceiptFile(const std::filesystem::path& folder, const QString& fileName) {
+void MainReceiptHost::setReceiptFile(const std::filesystem::path& folder, const QString& fileName,
+                                     bool createdByStart) {
     m_logic.setDatovySoubor(fileName);
     m_logic.control().showReceiptFile(folder / TextFiles::toPath(fileName), m_logic.state().sw.gFBalicky);
-    m_logic.control().receiptStarted(folder / TextFiles::toPath(fileName));
+    m_logic.control().receiptStarted(folder / TextFiles::toPath(fileName), createdByStart);
 }
 
 void MainReceiptHost::setReceiptWithoutFile() {
-    m_logic.control().receiptStarted({});
+    m_logic.control().receiptStarted({}, false);
 }
 
 // The display box keeps its caret at the end by itself: it only ever grows at the end or is replaced whole.

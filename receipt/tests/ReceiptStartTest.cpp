@@ -236,8 +236,9 @@ TEST_F(ReceiptStartTest, AppendingInPackageWeekModeBooksWithoutThePackageValue) 
     EXPECT_EQ(type->varningSumVycetkaPohyb, Currency::fromInt(4500));
 }
 
-// Codes whose values together pass the money type's range would give sums stopped at its end: the file fails as
-// an unreadable one does, naming it, before anything is switched on or emptied.
+// Codes whose values together pass the money type's range would give sums stopped at its end: the start fails
+// before anything is switched on or emptied, its first line naming the file (not the data folder, whose rights
+// are not at fault), its second the sum.
 TEST_F(ReceiptStartTest, AFileWhoseCodesPassTheRangeOfAmountsStartsNothing) {
     // Eleven digits, worth the first nine in millions of crowns: 600 000 000 000 000 Kč each.
     addType(QStringLiteral("Velka"), 11, 0, [](CStrav& t) {
@@ -258,9 +259,10 @@ TEST_F(ReceiptStartTest, AFileWhoseCodesPassTheRangeOfAmountsStartsNothing) {
     const auto outcome = start(append);
     EXPECT_EQ(outcome.kind, Kind::Failed);
     EXPECT_EQ(outcome.message,
-              QStringLiteral("Chyba v datovém adresáři %1\npopis: Kódy souboru %2 dávají součet větší než největší "
-                             "částka, kterou program umí sečíst (922\u00A0337\u00A0203\u00A0685\u00A0477,58 Kč).")
-                  .arg(TextFiles::toQString(dataFolder), TextFiles::toQString(dataFolder / "241208001_1.txt")));
+              QStringLiteral("Do souboru „241208001_1.txt“ nelze pokračovat v příjmu: součet jeho kódů je příliš velký.\n"
+                             "Kódy souboru %1 dávají součet větší než největší částka, kterou program umí sečíst "
+                             "(922\u00A0337\u00A0203\u00A0685\u00A0477,58 Kč).")
+                  .arg(TextFiles::toQString(dataFolder / "241208001_1.txt")));
     EXPECT_TRUE(host.calls().isEmpty());
     EXPECT_EQ(host.text(), QStringLiteral("00000000101\r\n"));
     EXPECT_EQ(booked(), QStringList{QStringLiteral("00000000101/0")});

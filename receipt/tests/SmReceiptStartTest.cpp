@@ -3,6 +3,7 @@
 #include "core/Booking.h"
 #include "core/DayFileName.h"
 #include "platform/Conventions.h"
+#include "receipt/ReceiptStartSteps.h"
 #include "receipt/tests/ReceiptFixture.h"
 
 using namespace trv;
@@ -436,6 +437,11 @@ TEST_F(SmReceiptStartTest, AnAppendedFileWhoseCodesPassTheRangeOfAmountsStartsNo
                            "(922\u00A0337\u00A0203\u00A0685\u00A0477,58 Kč).")
                 .arg(TextFiles::toQString(dataFolder / name.toStdU16String()))))
             << outcome.message.toStdString();
+        // A day file is told as the cash-desk start tells it: the file first, not the start or its folder.
+        if (!c.packages)
+            EXPECT_EQ(outcome.message,
+                      ReceiptStartSteps::outOfRangeText(name, Error{0, Booking::souborMimoRozsahText(
+                                                                             dataFolder / name.toStdU16String())}));
         EXPECT_TRUE(host.calls().isEmpty());
         EXPECT_TRUE(booked().isEmpty());
     }

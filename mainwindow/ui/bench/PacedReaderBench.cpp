@@ -127,7 +127,7 @@ struct Program {
         bench::addTypes(*state.gColStrav);
         window = std::make_unique<frmHlavni>(frmHlavni::Services{state, prompts, clock, port, shell, windows, pause});
         window->Form_Load();
-        (void)window->logic().control().startReceiving(data, QStringLiteral("bench.txt"), false);
+        (void)window->logic().control().startReceiving(data, QStringLiteral("bench.txt"), false, true);
         window->logic().view().showCounterWindow();
     }
 

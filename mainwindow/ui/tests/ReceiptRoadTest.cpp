@@ -361,6 +361,57 @@ TEST_F(ReceiptRoadTest, ASafeBagReceiptKeepsItsCodesInAFileOfItsOwnUntilTheClosi
     EXPECT_FALSE(TextFiles::exists(record));
 }
 
+// A safe-bag receipt whose reader was lost is ended as a safe-bag receipt before anything of the next start: "Příjem
+// dat" asks about it first, naming it as the safe-bag receipt with its codes, its end writes its list, and only then
+// is the working mode of the next receipt chosen. No text shows an empty file name, and the record gets no entry
+// without a file.
+TEST_F(ReceiptRoadTest, AReceiptItsReaderLeftOpenIsEndedInItsOwnModeBeforeTheNextModeIsChosen) {
+    ASSERT_TRUE(ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Firma"), QStringLiteral("FirmaID"),
+                                   QString(43, u'0') + u'1')
+                    .ok());
+    onNextModal([](QWidget* modal) { child<QPushButton>(modal, "cmdSafeBag")->click(); });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(state.gSafeBag);
+    const std::filesystem::path codesFile = window->logic().journal().file();
+    port.deliver((kCode1 + QStringLiteral("\r\n") + kAlfa + QStringLiteral("\r\n")).toLatin1());
+    ASSERT_TRUE(trv::test::waitUntil([&] { return ReceiptRecord::codeCount(codesFile) == 2; }));
+    port.simulateLoss(QStringLiteral("zmizel"));
+    ASSERT_FALSE(window->logic().receipt().receiving());
+    const qsizetype told = prompts.records().size();
+
+    const std::filesystem::path list = dataFolder / "sfb" / "261210090503.sfb";
+    QStringList seen;
+    prompts.queueAnswer(Prompts::Answer::Yes);
+    onNextModal([&](QWidget* closing) {
+        seen << closing->objectName() + (state.gSafeBag ? QStringLiteral(" SafeBag") : QString()) +
+                    (TextFiles::exists(list) ? QStringLiteral(" list") : QString());
+        // "Soubor:" names the receipt's saved form, the list.
+        EXPECT_EQ(child<QLabel>(closing, "lblEdit")->text(), TextFiles::toQString(list));
+        onNextModal([&](QWidget* mode) {
+            seen << mode->objectName();
+            onNextModal([&](QWidget* start) {
+                seen << start->objectName();
+                start->close();
+            });
+            child<QPushButton>(mode, "cmdPokladni")->click();
+        });
+        child<QPushButton>(closing, "btnVen")->click();
+    });
+    clickMenu(1);
+
+    ASSERT_GT(prompts.records().size(), told);
+    EXPECT_TRUE(prompts.records()[size_t(told)].text.startsWith(
+        QStringLiteral("Příjem SafeBag (počet kódů: 2) nebyl ukončen")))
+        << prompts.records()[size_t(told)].text.toStdString();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("frmUkonceniPr SafeBag list"), QStringLiteral("frmSafeBag"),
+                                 QStringLiteral("frmPrijem")}));
+    EXPECT_EQ(fileBytes(list), (kAlfa + QStringLiteral("\r\n") + kCode1 + QStringLiteral("\r\n")).toLatin1());
+    EXPECT_FALSE(TextFiles::exists(codesFile));
+    EXPECT_FALSE(TextFiles::exists(ReceiptRecord::recordFile(folder)));
+    for (const QString& text : prompts.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("  "))) << text.toStdString();
+}
+
 // A receipt a kill cut short while it appended to a day file is told with the codes it read, not with those the
 // file held before it.
 TEST_F(ReceiptRoadTest, AnAppendCutShortIsToldWithTheCodesItRead) {

@@ -165,7 +165,7 @@ struct MainWindowRig {
     // The receipt-start dialog starts a receipt into `name` in the data folder when it opens.
     void startDialogStarts(const QString& name) {
         windows.onPrijem = [this, name] {
-            const Status st = window->logic().control().startReceiving(dataFolder, name, state.sw.gFBalicky);
+            const Status st = window->logic().control().startReceiving(dataFolder, name, state.sw.gFBalicky, false);
             EXPECT_TRUE(st.ok()) << st.message().toStdString();
             return true;
         };
@@ -784,7 +784,7 @@ TEST_F(frmHlavniTest, ALeftLockFileIsTheStartsCauseAndTheExitSaysNothingOfThePor
     configure(QStringLiteral("STD"));
     std::optional<Status> started;
     windows.onPrijem = [&] {
-        started = window->logic().control().startReceiving(dataFolder, QStringLiteral("12345678.txt"), false);
+        started = window->logic().control().startReceiving(dataFolder, QStringLiteral("12345678.txt"), false, false);
         return false;
     };
 
