@@ -149,7 +149,8 @@ void frmSoucVycObd::cmdExport_Click() {
         period = m_stav.m_col.types.get();
     }
     const BusyCursor busy;
-    (void)cmdExport(ctx, period, ExportTypeChoice{m_ui->cmbStrav->currentText(), periodsui::shownEntryData(m_ui->cmbStrav)},
+    (void)cmdExport(ctx, period,
+                    ExportTypeChoice{m_ui->cmbStrav->currentText(), periodsui::shownEntryData(m_ui->cmbStrav)},
                     m_ui->dt1->date(), m_ui->dt2->date());
 }
 
