@@ -238,6 +238,11 @@ TEST(frmSoucVycObdTest, ATypedTypeNameEnablesTheExportWhateverIsLoaded) {
     EXPECT_FALSE(exportButton->isEnabled());
     typeInto(combo, QStringLiteral("Gama"));
     EXPECT_TRUE(exportButton->isEnabled());
+    // An entry's name typed and the box left (to press Export) is still a typed text, not a choice from the list.
+    typeInto(combo, QStringLiteral("Beta Poukazka"));
+    Q_EMIT combo->lineEdit()->editingFinished();
+    EXPECT_TRUE(exportButton->isEnabled());
+    EXPECT_EQ(combo->currentIndex(), 2);
     // The list keeps its entries: a typed text is no new one.
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(combo->count(), 4);
