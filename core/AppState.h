@@ -88,7 +88,7 @@ struct AppState {
     // --- Code checks and booking: what the checks tell the code processor, and the package limits of
     //     package/week mode (set by the receipt-with-SM dialog when it opens)
     bool gNehlasitDarkove = false;   // the blocked-gift check has shown its own message: no second one
-    bool bNeplatnaEmise = false;     // the validity check has reported an invalid issue itself
+    bool bNeplatnaEmise = false;     // the validity check has reported the code itself (an invalid issue, no value)
     bool gHlasitMaxVycetku = false;  // the first exceeding of a maximum statement sum is still to be announced
     QString gMaxVycetkaDatumBaliku1; // [Data] MaxVycetkaDatumBaliku1, YYMMDD: the day of the first package
     std::shared_ptr<class CColStrav> gColStravBalik; // the codes of the month's last package

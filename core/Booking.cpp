@@ -101,19 +101,26 @@ QString Booking::kodMimoRozsahText(const QString& kod) {
         .arg(kod, formatCurrency(Currency::max()));
 }
 
+QString Booking::kodBezHodnotyText(const QString& kod, const QString& duvod) {
+    return QStringLiteral("Kód %1 nebyl zpracován: %2").arg(kod, duvod);
+}
+
 QString Booking::souborMimoRozsahText(const std::filesystem::path& soubor) {
     return QStringLiteral("Kódy souboru %1 dávají součet větší než největší částka, kterou program umí sečíst (%2).")
         .arg(TextFiles::toQString(soubor), formatCurrency(Currency::max()));
 }
 
-bool Booking::refuseOutOfRange(const QString& s, const CPolozka& code) {
+bool Booking::refuseByValue(const QString& s, const CPolozka& code) {
     // Only the receipt is weighed: the package collection of package/week mode takes a code the receipt took.
     if (&m_types != m_state.gColStrav.get())
         return false;
-    // A code that cannot be valued adds nothing to a sum; the statement tells the operator about it.
+    // Taken, a code of no value would sit in the receipt until its statement fails on it: the operator hears now,
+    // while the voucher is still at hand. A value-table miss is no error here; refuseMissingValue has told it.
     const auto value = code.DejHodnotu(CPolozka::Report::Silent);
-    if (!value.ok())
-        return false;
+    if (!value.ok()) {
+        stopAndRefuse(s, kodBezHodnotyText(s, value.message()));
+        return true;
+    }
     const std::optional<Currency> weight = m_types.vahaKodu();
     if (weight && weight->plus(value.value().abs()))
         return false;
@@ -148,7 +155,7 @@ std::shared_ptr<CPolozka> Booking::PridejKod(const QString& s, qint32 tn, bool m
         return nullptr;
 
     auto code = newCode(s, tn, found);
-    if (!noRead && refuseOutOfRange(s, *code))
+    if (!noRead && refuseByValue(s, *code))
         return nullptr;
     if (noRead || !maxVycetkaVarning || !m_state.sw.gFBalikyTyden) {
         t.Polozky->Add(code);

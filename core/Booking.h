@@ -26,7 +26,8 @@ class ReaderControl;
 // value per company and warn when its package grows past the warning threshold or the maximum statement sum.
 //
 // A refused code stops the reader and is reported: a code of no known type, and (PridejKod) a code whose value
-// the type's value table lacks. The booking operations give null for a refused code; lastError() then says why.
+// the type's value table lacks or whose value cannot be worked out at all. The booking operations give null for a
+// refused code; lastError() then says why.
 class Booking {
 public:
     Booking(AppState& state, CColStrav& types, Prompts& prompts, ReaderControl& reader);
@@ -36,12 +37,15 @@ public:
     bool OverZvolenouSplecnost(const QString& s, int selectedIndex);
     // Books the code (a repeated code again). With maxVycetkaVarning in package/week mode the company's package
     // value grows and is warned about at each fifth of the way from its warning threshold to its maximum.
-    // Booked into the receipt (gColStrav), a code whose value would carry the receipt's sums past the money
-    // type's range is refused (CColStrav::vahaKodu).
+    // Booked into the receipt (gColStrav), a code whose value cannot be worked out, or would carry the receipt's
+    // sums past the money type's range (CColStrav::vahaKodu), is refused.
     std::shared_ptr<CPolozka> PridejKod(const QString& s, qint32 tn, bool maxVycetkaVarning);
     // The refusal of a code the receipt's sums cannot take, and of a stored file whose codes already pass the
     // range: each names the code or the file and the largest sum.
     static QString kodMimoRozsahText(const QString& kod);
+    // The refusal of a code read live or typed whose value cannot be worked out (a value part that is no number,
+    // EUR mode without [Data] kurzEuro): the code and the valuation's own reason, which names the missing key.
+    static QString kodBezHodnotyText(const QString& kod, const QString& duvod);
     // Stops the reader and tells the operator of code `s` that is not taken: in the error-log window when the
     // installation logs errors there, else in a box.
     static void stopAndTell(const AppState& state, ReaderControl& reader, Prompts& prompts, const QString& s,
@@ -91,7 +95,7 @@ private:
     std::shared_ptr<CStrav> findType(const QString& s, bool logToWindow);
     std::shared_ptr<CPolozka> newCode(const QString& s, qint32 tn, const std::shared_ptr<CStrav>& type) const;
     bool refuseMissingValue(const QString& s, const CStrav& type);
-    bool refuseOutOfRange(const QString& s, const CPolozka& code);
+    bool refuseByValue(const QString& s, const CPolozka& code);
     Result<std::shared_ptr<CPolozka>> pridejKodDoBaliku(const QString& s, const QString& balikMask,
                                                         const QString& balikTisk, bool hlasitPresah);
     void warnPackage(const CStrav& type);

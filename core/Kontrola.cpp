@@ -1,6 +1,7 @@
 #include "core/Kontrola.h"
 
 #include "core/AppState.h"
+#include "core/Booking.h"
 #include "core/CColStrav.h"
 #include "core/CPolozka.h"
 #include "core/CStrav.h"
@@ -122,6 +123,11 @@ void Kontrola::reportInvalidIssue(const QString& kod) {
     m_state.bNeplatnaEmise = true;
 }
 
+void Kontrola::reportUnvalued(const QString& kod, const QString& duvod) {
+    Booking::stopAndTell(m_state, m_reader, m_prompts, kod, Booking::kodBezHodnotyText(kod, duvod));
+    m_state.bNeplatnaEmise = true;
+}
+
 bool Kontrola::OverPlatnost(const QString& kod) {
     if (kod == m_state.gNoRead || !m_state.gKontrolaPlatnostiZap)
         return true;
@@ -171,8 +177,13 @@ bool Kontrola::OverPlatnost(const QString& kod) {
         code.setTypS(found);
         // Silent: a missing value-table entry is the booking's to refuse, with its one message.
         const auto value = code.DejHodnotu(CPolozka::Report::Silent);
+        if (!value.ok()) {
+            // Without its value the withdrawn issue cannot be told apart, nor could the code be counted.
+            reportUnvalued(kod, value.message());
+            return false;
+        }
         const auto number = asLong(byLength.number);
-        if (value.ok() && value.value() == Currency::fromCents(330) && y.endsWith(u'2') && number && *number == 1)
+        if (value.value() == Currency::fromCents(330) && y.endsWith(u'2') && number && *number == 1)
             return false;
     }
     // --- Outside EUR mode: a range of 32-character codes printed with the year 4 belongs to year 5

@@ -14,8 +14,9 @@ class ReaderControl;
 // Each returns true when the code passes or the check does not apply to it; the NOREAD text passes them.
 // The code processor runs OverZnaky, OverInterleave, OverDelku, OverPlatnost and OverDarkove in this order and
 // reports a failure under its own message key, except where a check has reported it itself: then the check
-// stops the reader and sets AppState::bNeplatnaEmise (invalid issue) or AppState::gNehlasitDarkove (blocked
-// gift voucher), and the processor drops the code without a second message.
+// stops the reader and sets AppState::bNeplatnaEmise (invalid issue, or a cheque whose value cannot be worked
+// out) or AppState::gNehlasitDarkove (blocked gift voucher), and the processor drops the code without a second
+// message.
 class Kontrola {
 public:
     Kontrola(AppState& state, CColStrav& types, Prompts& prompts, ReaderControl& reader);
@@ -26,7 +27,8 @@ public:
     bool OverZnaky(const QString& kod) const;
     // Some voucher type accepts the code's length.
     bool OverDelku(const QString& kod) const;
-    // The voucher's issue is accepted and its validity has not ended. Reports an invalid issue itself.
+    // The voucher's issue is accepted and its validity has not ended. Reports an invalid issue itself, and a cheque
+    // of EUR mode whose value it needs but cannot work out (the reason names what is missing).
     bool OverPlatnost(const QString& kod);
     // Not a refused gift voucher. Reports a blocked gift voucher itself.
     bool OverDarkove(const QString& kod);
@@ -41,6 +43,7 @@ private:
     };
     GiftNumber giftNumber(const CStrav& t, const QString& kod, bool cheRule = true) const;
     void reportInvalidIssue(const QString& kod);
+    void reportUnvalued(const QString& kod, const QString& duvod);
 
     AppState& m_state;
     CColStrav& m_types;

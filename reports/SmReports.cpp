@@ -160,8 +160,7 @@ std::optional<SmReports::Export> SmReports::zeptejSeNaExport(SmReportKind kind, 
         return std::nullopt;
     if (v.exportQuestion == SmVariant::Ask::Unless23 && sw.gFExportCBA)
         return std::nullopt;
-    if (m_services.prompts.message(T("provestExpUct"), Prompts::Buttons::YesNo, Prompts::Icon::Question) !=
-        Prompts::Answer::Yes)
+    if (m_services.prompts.message(T("provestExpUct"), Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
         return std::nullopt;
     const auto file = souborUct(c, v.exportDateFromEnd);
     if (!file) {

@@ -4,7 +4,6 @@
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
 #include "core/SettingsLoader.h"
-#include "core/SmList.h"
 #include "platform/Conventions.h"
 #include "platform/Printer.h"
 #include "platform/TextFiles.h"
@@ -86,15 +85,10 @@ Status DaySummary::vypocet(const DayChoice& choice, Progress* progress) {
     if (!listed.ok())
         return listed.error();
     std::vector<PeriodFile> files;
+    const StatementFilter filter(choice.sm, choice.oper);
     for (const fs::path& p : listed.value()) {
         const QString name = TextFiles::toQString(p.filename());
-        if (name.size() < 8 || !name.endsWith(QStringLiteral(".vyc")) || name.left(6) != day)
-            continue;
-        const auto [sm, oper] = smAndOperator(name);
-        // A name without an SM part passes any SM filter.
-        if (!sm.isEmpty() && !SmList::Filter(choice.sm).accepts(sm))
-            continue;
-        if (!choice.oper.isEmpty() && choice.oper.toUpper() != oper.toUpper())
+        if (name.size() < 8 || !name.endsWith(QStringLiteral(".vyc")) || name.left(6) != day || !filter.takes(name))
             continue;
         files.push_back({p, name, PeriodFile::Kind::Statement, {}});
     }

@@ -4,7 +4,6 @@
 #include "core/DayDataFiles.h"
 #include "core/DayFileName.h"
 #include "core/SettingsLoader.h"
-#include "core/SmList.h"
 #include "platform/Conventions.h"
 #include "platform/FolderListing.h"
 #include "platform/Progress.h"
@@ -57,6 +56,13 @@ std::pair<QString, QString> smAndOperator(const QString& name) {
     return smAndOperatorOf(name);
 }
 
+bool StatementFilter::takes(const QString& name) const {
+    const auto [sm, oper] = smAndOperatorOf(name);
+    if (!sm.isEmpty() && !m_sm.accepts(sm))
+        return false;
+    return m_oper.isEmpty() || oper.compare(m_oper, Qt::CaseInsensitive) == 0;
+}
+
 QString periodBound(const QDate& d) {
     return dateYYMMDD(d);
 }
@@ -97,7 +103,7 @@ Result<std::vector<PeriodFile>> souboryObdobi(const AppState& state, const Perio
     // The hand-over date is tested before the period, on every statement file: one without it stops the
     // operation whatever its date; the message names the first in name order.
     std::optional<QString> withoutHandOver;
-    const SmList::Filter smFilter(choice.sm);
+    const StatementFilter statementFilter(choice.sm, choice.oper);
     size_t tested = 0;
     for (const Listed& f : listed.value()) {
         if (going && ++tested % FolderListing::kGoingEvery == 0 && !going())
@@ -132,12 +138,7 @@ Result<std::vector<PeriodFile>> souboryObdobi(const AppState& state, const Perio
                 }
                 date = name.mid(7, 6);
             }
-            if (!inPeriod(date, od, doDne))
-                continue;
-            const auto [sm, oper] = smAndOperatorOf(name);
-            if (!smFilter.accepts(sm))
-                continue;
-            if (!choice.oper.isEmpty() && oper.compare(choice.oper, Qt::CaseInsensitive) != 0)
+            if (!inPeriod(date, od, doDne) || !statementFilter.takes(name))
                 continue;
             files.push_back({f.path(), name, PeriodFile::Kind::Statement, {}});
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SmList.h"
 #include "platform/FolderListing.h"
 #include "platform/Result.h"
 
@@ -60,6 +61,20 @@ Result<std::vector<PeriodFile>> balikySouboryObdobi(const AppState& state, const
 // The SM and operator a statement file's name carries, as DayFileName::keys reads them; empty when the name
 // has no such part.
 std::pair<QString, QString> smAndOperator(const QString& name);
+
+// The SM and operator filters of the stored statement files, one rule wherever a window selects them (the
+// period window's operations, the deductions, the day summary). The SM filter takes whole SMs (SmList::Filter);
+// a name that carries no SM part passes any SM filter, since its empty SM stands in every filter text. A
+// non-empty operator filter takes the files whose operator part equals it in any letter case.
+class StatementFilter {
+public:
+    StatementFilter(const QString& sm, const QString& oper) : m_sm(sm), m_oper(oper) {}
+    bool takes(const QString& name) const;
+
+private:
+    SmList::Filter m_sm;
+    QString m_oper;
+};
 
 // The safe-bag folder: [Data] DirSFB, the program folder when the key is missing (the safe-bag save does the
 // same).

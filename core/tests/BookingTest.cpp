@@ -524,3 +524,43 @@ TEST_F(BookingTest, ACodeTheReceiptsSumsCannotTakeIsRefused) {
     EXPECT_EQ(reader.logged(), QStringList{code9(1) + u' ' + limitText.arg(code9(1))});
     EXPECT_EQ(prompts.records().size(), shown);
 }
+
+TEST_F(BookingTest, ACodeWhoseValueCannotBeWorkedOutIsRefusedAsItIsRead) {
+    // The receipt is this collection (owned by the fixture).
+    state.gColStrav = std::shared_ptr<CColStrav>(std::shared_ptr<CColStrav>(), types.get());
+    const QString euro = QStringLiteral("Kód %1 nebyl zpracován: V konfiguraci chybí klíč kurzEuro v sekci Data.");
+    const QString notANumber =
+        QStringLiteral("Kód 0000100A nebyl zpracován: Kód 0000100A: hodnota \"0000100A\" na pozici 1 není číslo.");
+    struct Case {
+        const char* what;
+        bool euro;
+        QString kod;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"a value part that is no number", false, QStringLiteral("0000100A"), notANumber},
+        {"EUR mode without kurzEuro", true, code8(100), euro.arg(code8(100))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.sw.gFEuro = c.euro;
+        reader.clear();
+        const size_t shown = prompts.records().size();
+        EXPECT_FALSE(booking->PridejKod(c.kod, 1, false));
+        EXPECT_EQ(reader.stops(), 1);
+        ASSERT_EQ(prompts.records().size(), shown + 1);
+        EXPECT_EQ(prompts.records().back().text, c.text);
+        EXPECT_EQ(prompts.records().back().icon, Prompts::Icon::Critical);
+        ASSERT_TRUE(booking->lastError());
+        EXPECT_EQ(booking->lastError()->message, c.text);
+        EXPECT_EQ(prvni->Polozky->count(), 0);
+    }
+    // With the error-log switch the refusal goes to the log.
+    state.sw.gFChybyDoOkna = true;
+    reader.clear();
+    const size_t shown = prompts.records().size();
+    EXPECT_FALSE(booking->PridejKod(code8(100), 1, false));
+    EXPECT_EQ(reader.logged(), QStringList{code8(100) + u' ' + euro.arg(code8(100))});
+    EXPECT_EQ(prompts.records().size(), shown);
+    EXPECT_EQ(prvni->Polozky->count(), 0);
+}

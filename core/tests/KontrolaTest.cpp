@@ -458,3 +458,47 @@ TEST_F(KontrolaTest, OverPlatnostValuesEuroChequesSilently) {
     ASSERT_TRUE(code.DejHodnotu().ok());
     EXPECT_EQ(prompts.records().size(), 1u);
 }
+
+TEST_F(KontrolaTest, OverPlatnostRefusesAEuroChequeWhoseValueCannotBeWorkedOut) {
+    // EUR mode without [Data] kurzEuro: a cheque of the withdrawn-issue layout has no value, so neither the
+    // withdrawn issue nor its worth can be told. The check refuses it as it is read, naming the missing key, and
+    // stops the reader; the processor then adds no message of its own.
+    state.sw.gFEuro = true;
+    addType(QStringLiteral("CHQ PAPER"), 12, 0, [](CStrav& t) {
+        t.PozCastka = 1;
+        t.DelkaCastka = 3;
+        t.KoefCastka = -100;
+        t.PozRok = 4;
+        t.delkaRok = 2;
+        t.pozRCDarkove = 6;
+        t.delkaRCDarkove = 1;
+    });
+    const QString told = QStringLiteral("Kód %1 nebyl zpracován: V konfiguraci chybí klíč kurzEuro v sekci Data.");
+    for (const char* kod : {"330121000000", "330152000000"}) {
+        for (const bool errorLog : {false, true}) {
+            SCOPED_TRACE(std::string(kod) + (errorLog ? " to the error log" : " in a box"));
+            state.sw.gFChybyDoOkna = errorLog;
+            state.bNeplatnaEmise = false;
+            reader.clear();
+            const size_t shown = prompts.records().size();
+            EXPECT_FALSE(kontrola->OverPlatnost(QString::fromLatin1(kod)));
+            EXPECT_TRUE(state.bNeplatnaEmise);
+            EXPECT_EQ(reader.stops(), 1);
+            const QString text = told.arg(QString::fromLatin1(kod));
+            if (errorLog) {
+                EXPECT_EQ(reader.logged(), QStringList{QString::fromLatin1(kod) + u' ' + text});
+                EXPECT_EQ(prompts.records().size(), shown);
+            } else {
+                ASSERT_EQ(prompts.records().size(), shown + 1);
+                EXPECT_EQ(prompts.records().back().text, text);
+                EXPECT_EQ(prompts.records().back().icon, Prompts::Icon::Critical);
+            }
+        }
+    }
+
+    // With the key configured the same code is valued and taken.
+    writeFile(QStringLiteral("TRV7300.ini"), QStringLiteral("[Data]\r\nkurzEuro=25\r\n"));
+    state.bNeplatnaEmise = false;
+    EXPECT_TRUE(kontrola->OverPlatnost(QStringLiteral("330152000000")));
+    EXPECT_FALSE(state.bNeplatnaEmise);
+}

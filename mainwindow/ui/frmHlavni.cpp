@@ -586,9 +586,6 @@ QAction* frmHlavni::menuAction(MenuItem item) const {
 }
 
 void frmHlavni::setMenuEnabled(MenuItem item, bool enabled) {
-    // The window behind this item is not part of the program yet: it stays disabled.
-    if (item == MenuItem::soubory)
-        return;
     if (QAction* action = menuAction(item))
         action->setEnabled(enabled);
 }

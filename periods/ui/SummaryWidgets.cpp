@@ -36,8 +36,14 @@ void fillTypes(QComboBox* combo, const std::vector<TypeEntry>& entries) {
     combo->setCurrentIndex(entries.empty() ? -1 : 0);
 }
 
+int shownEntryData(const QComboBox* combo) {
+    // An editable box keeps its last chosen entry while the operator types: the text, not the index, is the choice.
+    const int entry = combo->findText(combo->currentText());
+    return entry < 0 ? -1 : combo->itemData(entry).toInt();
+}
+
 TypeChoice chosenTypes(const QComboBox* combo) {
-    if (combo->currentIndex() < 0 || combo->currentData().toInt() == 0)
+    if (combo->count() == 0 || shownEntryData(combo) == 0)
         return {};
     return {false, combo->currentText()};
 }

@@ -26,7 +26,10 @@ void setupResultBox(QPlainTextEdit* box);
 void showText(QPlainTextEdit* box, const QString& text);
 // Refills a type combo box without firing its handlers and selects the first entry.
 void fillTypes(QComboBox* combo, const std::vector<TypeEntry>& entries);
-// The types the selected entry shows: item data 0 is all of them.
+// The item data of the entry whose text the box shows; -1 for a typed text that is no entry.
+int shownEntryData(const QComboBox* combo);
+// The types the box's text chooses: the entry of item data 0 is all of them; any other text, an entry's or a typed
+// one, names the types of that name.
 TypeChoice chosenTypes(const QComboBox* combo);
 // What the progress window of a ticket list says while the codes are written, %1 of %2.
 inline QString stepTextCodesWritten() {

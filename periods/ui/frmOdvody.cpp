@@ -67,11 +67,7 @@ void frmOdvody::pripravOdvody() {
     choice.oper = m_ui->txtOper->text();
     choice.txtBalik = m_ui->txtBalik->text();
     choice.txtTyden = m_ui->txtTyden->text();
-    // Item data 0 lists all types; a typed text that is no entry names the types of that name.
-    const int entry = m_ui->cmbStrav->findText(m_ui->cmbStrav->currentText());
-    const TypeChoice types = entry >= 0 && m_ui->cmbStrav->itemData(entry).toInt() == 0
-                                 ? TypeChoice{}
-                                 : TypeChoice{false, m_ui->cmbStrav->currentText()};
+    const TypeChoice types = periodsui::chosenTypes(m_ui->cmbStrav);
     Status done;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -25,7 +25,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -64,6 +66,10 @@ frmSoucVycObd::frmSoucVycObd(const PeriodServices& services, Hooks hooks, QWidge
     connect(m_ui->cmdPrintSM, &QPushButton::clicked, this, &frmSoucVycObd::cmdPrintSM_Click);
     connect(m_ui->cmbZobrPrehleduSm, &QPushButton::clicked, this, &frmSoucVycObd::cmbZobrPrehleduSm_Click);
     connect(m_ui->cmbStrav, &QComboBox::activated, this, &frmSoucVycObd::cmbStrav_Click);
+    // A text typed into the box; an entry chosen from the list is the click above. The box completes nothing: what
+    // the operator types is the text.
+    m_ui->cmbStrav->setCompleter(nullptr);
+    connect(m_ui->cmbStrav->lineEdit(), &QLineEdit::textEdited, this, &frmSoucVycObd::cmbStrav_Change);
     connect(m_ui->chkGroupByDay, &QCheckBox::clicked, this, &frmSoucVycObd::chkGroupByDay_Click);
     connect(m_ui->chkNespojovatSM, &QCheckBox::clicked, this, &frmSoucVycObd::chkNespojovatSM_Click);
     connect(m_ui->balikUpDown, &QSpinBox::valueChanged, this, &frmSoucVycObd::balikUpDown_Change);
@@ -146,7 +152,8 @@ void frmSoucVycObd::cmdExport_Click() {
         period = m_stav.m_col.types.get();
     }
     const BusyCursor busy;
-    (void)cmdExport(ctx, period, ExportTypeChoice{m_ui->cmbStrav->currentText(), m_ui->cmbStrav->currentData().toInt()},
+    (void)cmdExport(ctx, period,
+                    ExportTypeChoice{m_ui->cmbStrav->currentText(), periodsui::shownEntryData(m_ui->cmbStrav)},
                     m_ui->dt1->date(), m_ui->dt2->date());
 }
 
@@ -182,6 +189,15 @@ PeriodChoice frmSoucVycObd::volba() const {
     c.txtTyden = m_ui->txtTyden->text().trimmed();
     c.datumVyc = m_ui->optDatumVyc->isChecked();
     return c;
+}
+
+PeriodChoice frmSoucVycObd::prevezmiVolbu() {
+    const PeriodChoice choice = volba();
+    if (choice.balik && m_services.state.sw.gFBalikyTyden) {
+        m_ui->txtBalik->setText(choice.txtBalik);
+        m_ui->txtTyden->setText(choice.txtTyden);
+    }
+    return choice;
 }
 
 bool frmSoucVycObd::nactiHodinky(const std::function<Status(PeriodLoader&, ProgressWindow&)>& operation) {
@@ -243,11 +259,7 @@ void frmSoucVycObd::zobrazVysledek() {
 }
 
 void frmSoucVycObd::cmdVyp_Click() {
-    const PeriodChoice choice = volba();
-    if (choice.balik && m_services.state.sw.gFBalikyTyden) {
-        m_ui->txtBalik->setText(choice.txtBalik);
-        m_ui->txtTyden->setText(choice.txtTyden);
-    }
+    const PeriodChoice choice = prevezmiVolbu();
     QString sums;
     if (!nactiHodinky([&](PeriodLoader& loader, ProgressWindow&) { return loader.vypocet(m_stav, choice, &sums); }))
         return;
@@ -257,7 +269,7 @@ void frmSoucVycObd::cmdVyp_Click() {
 }
 
 void frmSoucVycObd::cmbDuplicity_Click() {
-    const PeriodChoice choice = volba();
+    const PeriodChoice choice = prevezmiVolbu();
     QString sums;
     QString logProblem;
     if (!nactiHodinky([&](PeriodLoader& loader, ProgressWindow&) {
@@ -316,7 +328,7 @@ void frmSoucVycObd::cmdPrint_Click() {
     PeriodPrintChoice c;
     c.rtbText = m_ui->rtbVyc->toPlainText();
     c.cmbStrav = m_ui->cmbStrav->currentText();
-    c.allTypes = m_ui->cmbStrav->currentData().toInt() == 0;
+    c.allTypes = periodsui::shownEntryData(m_ui->cmbStrav) == 0;
     c.sm = m_ui->txtSM->text();
     c.oper = m_ui->txtOper->text();
     c.dtDek = m_ui->dtDek->date();
@@ -365,7 +377,7 @@ void frmSoucVycObd::cmdSaveTicketsAs_Click() {
         m_services.prompts.error(file.message());
         return;
     }
-    const PeriodChoice choice = volba();
+    const PeriodChoice choice = prevezmiVolbu();
     const TypeChoice types = periodsui::chosenTypes(m_ui->cmbStrav);
     Result<qint64> written = Error{};
     // The codes are written in the load's progress window, which then counts them; a cancel there counts as a
@@ -399,6 +411,20 @@ void frmSoucVycObd::cmbStrav_Click() {
     setExportEnabled(m_ui->cmbStrav->currentText() !=
                          m_services.state.config.DejText(kSection, QStringLiteral("Vsechny")) &&
                      m_stav.m_obdobiNacteno);
+}
+
+void frmSoucVycObd::cmbStrav_Change() {
+    // A typed entry's name stands on that entry at once: leaving the box then is no choice from the list, which
+    // the box would otherwise report as one.
+    const int entry = m_ui->cmbStrav->findText(m_ui->cmbStrav->currentText());
+    if (entry >= 0 && entry != m_ui->cmbStrav->currentIndex()) {
+        const QSignalBlocker blocker(m_ui->cmbStrav);
+        m_ui->cmbStrav->setCurrentIndex(entry);
+    }
+    // A typed type name is offered for export whether a period is loaded or not; the export itself says when
+    // there is nothing computed to export.
+    setExportEnabled(m_ui->cmbStrav->currentText() !=
+                     m_services.state.config.DejText(kSection, QStringLiteral("Vsechny")));
 }
 
 void frmSoucVycObd::chkGroupByDay_Click() {

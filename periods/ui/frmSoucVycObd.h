@@ -53,6 +53,9 @@ public:
     PeriodState& stav() { return m_stav; }
     // The filter controls as a period operation reads them.
     PeriodChoice volba() const;
+    // The same for an operation that loads the period: with the package/week selection the boxes then show the
+    // trimmed package and week the selection uses.
+    PeriodChoice prevezmiVolbu();
     // Opens the file with the program the desktop associates with it (the shell's "open"); the outcome is not
     // looked at. Nothing happens without a shell.
     void OtevriPDF(const std::filesystem::path& file);
@@ -86,6 +89,7 @@ private:
     void cmdExport_Click();
     void cmdExportDel_Click();
     void cmbStrav_Click();
+    void cmbStrav_Change();
     void chkGroupByDay_Click();
     void chkNespojovatSM_Click();
     void balikUpDown_Change(int value);

@@ -85,6 +85,8 @@ void frmPrijemSec::Form_Load() {
     m_datumPriNacteni = view.datumPriNacteni;
     if (!view.folderExists)
         m_prompts.error(m_start.missingFolderText(view.folder));
+    // The list offers the one kind of this dialog; the others ("Dobropis", "Uni", ...) are typed into the box and
+    // take their own number series.
     m_ui->cmbTypSeku->addItem(m_start.text("Stravenky"));
     m_ui->cmbTypSeku->setCurrentIndex(0);
     for (auto it = view.files.crbegin(); it != view.files.crend(); ++it)

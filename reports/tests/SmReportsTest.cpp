@@ -52,6 +52,9 @@ TEST(SmReportsTest, DefaultPrintPerSmWithItsAccountingFile) {
                                 "3 10 B- Sum           400,00 Kč        100,00 Kč         75,50 Kč",
                                 "5 10 B- Datum vyhotovení: 21.1.2015               Razítko, podpis"}));
     EXPECT_EQ(env.prompts.texts(), L({"Provést export do účetního souboru?"}));
+    // A plain yes/no question: no icon.
+    EXPECT_EQ(env.prompts.records()[0].buttons, Prompts::Buttons::YesNo);
+    EXPECT_EQ(env.prompts.records()[0].icon, Prompts::Icon::None);
     EXPECT_EQ(env.bytes(env.folder / "uct" / "240205.uct"),
               QByteArray("101;200;100;0\r\n102;200;0;75,5\r\n103;0;0;0\r\n"));
     expectWholeInPdf(p.doc, env.folder / "souhrn.pdf");

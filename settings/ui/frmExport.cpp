@@ -19,6 +19,8 @@ frmExport::frmExport(const Config& config, Prompts& prompts, const Clock& clock,
     m_ui->CancelButton->setText(config.DejText(section, QStringLiteral("btnCancel")));
     connect(m_ui->OKButton, &QPushButton::clicked, this, &frmExport::OKButton_Click);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The day proposed is mostly the one wanted: the dialog opens on OK, and Tab leads on to Zpět and the date.
+    m_ui->OKButton->setFocus();
 }
 
 frmExport::~frmExport() = default;

@@ -202,6 +202,35 @@ TEST(DeductionsTest, TicketsWrittenAndTheProgramStarted) {
     EXPECT_TRUE(failed.message().contains(QStringLiteral("Program nebyl nalezen."))) << failed.message().toStdString();
 }
 
+// The SM filter treats a statement file whose name carries no SM part as every stored-file reader does: it
+// passes whatever SMs the filter names.
+TEST(DeductionsTest, AStatementFileWithoutAnSmInItsNamePassesTheSmFilter) {
+    SummariesEnv env;
+    env.state.sw.gFVycetky = true;
+    env.write(QStringLiteral("150115x.vyc"),
+              SummariesEnv::records(QStringLiteral("150115"), QString(), QString(), {SummariesEnv::alfa(50, 7)}));
+    env.write(QStringLiteral("150115_002_AB_1.vyc"),
+              SummariesEnv::records(QStringLiteral("150115"), QStringLiteral("002"), QStringLiteral("AB"),
+                                    {SummariesEnv::alfa(50, 8)}));
+    RecordingShell shell;
+    Deductions odvody(env.services(), shell);
+    PeriodChoice choice;
+    choice.datumOd = choice.datumDo = QDate(2015, 1, 15);
+    for (const char* sm : {"", "001"}) {
+        SCOPED_TRACE(sm);
+        choice.sm = QString::fromLatin1(sm);
+        ASSERT_TRUE(odvody.pripravOdvody(choice, {}, true).ok());
+        const QByteArray tickets = env.bytes(env.folder / "tickets.txt");
+        EXPECT_TRUE(tickets.contains(SummariesEnv::alfa(50, 7).toLatin1())) << tickets.toStdString();
+        EXPECT_EQ(tickets.contains(SummariesEnv::alfa(50, 8).toLatin1()), choice.sm.isEmpty()) << tickets.toStdString();
+    }
+
+    // The day summary of that day takes the same files under the same filter.
+    DaySummary day(env.services());
+    ASSERT_TRUE(day.vypocet({QDate(2015, 1, 15), QStringLiteral("001"), {}}).ok());
+    EXPECT_EQ(day.kolekce().codes->codes(0).size(), 1u);
+}
+
 TEST(DeductionsTest, NoStartWithoutAWholeTicketList) {
     DayData env;
     RecordingShell shell;

@@ -76,7 +76,7 @@ TEST(PeriodFilesTest, StatementFilesBySmAndOperator) {
     SummariesEnv env;
     env.state.sw.gFVycetky = true;
     for (const char* name : {"150115_001_AB_3.vyc", "150115_002_cd_3.vyc", "150115_0012_AB_1.vyc",
-                             "150201_001_AB_1.vyc", "150115_001_AB_3.txt", "150115_001_AB_4.VYC"})
+                             "150201_001_AB_1.vyc", "150115_001_AB_3.txt", "150115_001_AB_4.VYC", "150115x.vyc"})
         env.write(QString::fromLatin1(name), {});
 
     struct Case {
@@ -84,17 +84,18 @@ TEST(PeriodFilesTest, StatementFilesBySmAndOperator) {
         const char* oper;
         std::vector<const char*> files;
     };
+    // A name without an SM part (150115x.vyc) passes any SM filter; an operator filter it cannot pass.
     const std::vector<Case> cases = {
-        {"", "", {"150115_0012_AB_1.vyc", "150115_001_AB_3.vyc", "150115_002_cd_3.vyc"}},
-        {"001", "", {"150115_001_AB_3.vyc"}},
-        {"001, 002", "", {"150115_001_AB_3.vyc", "150115_002_cd_3.vyc"}},
+        {"", "", {"150115_0012_AB_1.vyc", "150115_001_AB_3.vyc", "150115_002_cd_3.vyc", "150115x.vyc"}},
+        {"001", "", {"150115_001_AB_3.vyc", "150115x.vyc"}},
+        {"001, 002", "", {"150115_001_AB_3.vyc", "150115_002_cd_3.vyc", "150115x.vyc"}},
         // Whole SMs only: "01" is a piece of "001", not an SM of the list.
-        {"01", "", {}},
+        {"01", "", {"150115x.vyc"}},
         {"", "CD", {"150115_002_cd_3.vyc"}},
         {"001 0012", "ab", {"150115_0012_AB_1.vyc", "150115_001_AB_3.vyc"}},
         // A filter of blanks names no SM and takes every file, as an empty one does; any notation separates.
-        {" ", "", {"150115_0012_AB_1.vyc", "150115_001_AB_3.vyc", "150115_002_cd_3.vyc"}},
-        {"001;002", "", {"150115_001_AB_3.vyc", "150115_002_cd_3.vyc"}},
+        {" ", "", {"150115_0012_AB_1.vyc", "150115_001_AB_3.vyc", "150115_002_cd_3.vyc", "150115x.vyc"}},
+        {"001;002", "", {"150115_001_AB_3.vyc", "150115_002_cd_3.vyc", "150115x.vyc"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sm) + "/" + c.oper);

@@ -268,6 +268,19 @@ TEST_F(frmHlavniTest, LoadInStdShowsTheTextsAndOpensTheReceiptStart) {
     EXPECT_EQ(window->logic().readerState().gMaxDelka, 24);
 }
 
+TEST_F(frmHlavniTest, TheDataFileItemIsEnabledAndDisabledAsAnyOther) {
+    configure(QStringLiteral("STD"));
+    ASSERT_TRUE(start());
+    MainWindowView& view = window->logic().view();
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        view.setMenuEnabled(MainWindowView::MenuItem::soubory, enabled);
+        EXPECT_EQ(action("soubory")->isEnabled(), enabled);
+        view.setMenuEnabled(MainWindowView::MenuItem::mnuSoucVycDen, enabled);
+        EXPECT_EQ(action("mnuSoucVycDen")->isEnabled(), enabled);
+    }
+}
+
 TEST_F(frmHlavniTest, LoadHidesAndRenamesItemsBySwitchesAndMaskButtons) {
     configure(QStringLiteral("STD"), {40, 42},
               QStringLiteral("[Button1]\r\nName=Maska A\r\nMask=12*\r\n[Button3]\r\nName=Maska C\r\nMask=34*\r\n"));

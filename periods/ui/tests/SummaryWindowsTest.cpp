@@ -210,6 +210,80 @@ TEST(frmSoucVycObdTest, ComputeCheckDuplicatesAndSaveTheTicketList) {
                   .toLatin1());
 }
 
+// Types into the combo box's text as the operator does, one key a character (diacritics included).
+void typeInto(QComboBox* combo, const QString& text) {
+    QLineEdit* edit = combo->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, edit, key, QString(c), Qt::NoModifier);
+    }
+}
+
+TEST(frmSoucVycObdTest, ATypedTypeNameEnablesTheExportWhateverIsLoaded) {
+    SummariesEnv env;
+    RecordingShell shell;
+    frmSoucVycObd w(env.services(), {{}, &shell, nullptr});
+    auto* combo = child<QComboBox>(&w, "cmbStrav");
+    auto* exportButton = child<QPushButton>(&w, "cmdExport");
+    ASSERT_TRUE(combo->isEditable());
+    ASSERT_FALSE(w.stav().m_obdobiNacteno);
+    EXPECT_FALSE(exportButton->isEnabled());
+
+    // A changed text: the export is enabled for any text but the all entry's, with no period loaded.
+    typeInto(combo, QStringLiteral("Beta Poukazka"));
+    EXPECT_TRUE(exportButton->isEnabled());
+    typeInto(combo, QStringLiteral("Všechny stravenky"));
+    EXPECT_FALSE(exportButton->isEnabled());
+    typeInto(combo, QStringLiteral("Gama"));
+    EXPECT_TRUE(exportButton->isEnabled());
+    // An entry's name typed and the box left (to press Export) is still a typed text, not a choice from the list.
+    typeInto(combo, QStringLiteral("Beta Poukazka"));
+    Q_EMIT combo->lineEdit()->editingFinished();
+    EXPECT_TRUE(exportButton->isEnabled());
+    EXPECT_EQ(combo->currentIndex(), 2);
+    // The list keeps its entries: a typed text is no new one.
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(combo->count(), 4);
+
+    // Pressed before any computation, the export says that the period is to be computed first.
+    const size_t before = env.prompts.records().size();
+    exportButton->click();
+    ASSERT_EQ(env.prompts.records().size(), before + 1);
+    EXPECT_EQ(env.prompts.records().back().icon, Prompts::Icon::Exclamation);
+    EXPECT_TRUE(shell.requests().empty());
+
+    // An entry chosen from the list follows the click rule: nothing loaded, no export.
+    combo->setCurrentIndex(1);
+    Q_EMIT combo->activated(1);
+    EXPECT_FALSE(exportButton->isEnabled());
+}
+
+TEST(frmSoucVycObdTest, ThePackageAndWeekAreWrittenBackTrimmedByEveryLoadThatSelectsByThem) {
+    SummariesEnv env;
+    env.state.sw.gFBalikyTyden = true;
+    env.write(QStringLiteral("150115_101_X_1_2_3.txt"), {SummariesEnv::alfa(50, 1)});
+    QString statusBar;
+    frmSoucVycObd w(env.services(), {[&statusBar](const QString& t) { statusBar = t; }, nullptr, nullptr});
+    setPeriod(&w, QDate(2015, 1, 1), QDate(2015, 1, 31));
+    child<QCheckBox>(&w, "chkBalik")->setChecked(true);
+    auto* balik = child<QLineEdit>(&w, "txtBalik");
+    auto* tyden = child<QLineEdit>(&w, "txtTyden");
+    for (const char* button : {"cmdVyp", "cmbDuplicity"}) {
+        SCOPED_TRACE(button);
+        balik->setText(QStringLiteral(" 2 "));
+        tyden->setText(QStringLiteral("3 "));
+        statusBar.clear();
+        child<QPushButton>(&w, button)->click();
+        ASSERT_TRUE(w.stav().m_obdobiNacteno);
+        EXPECT_EQ(balik->text(), QStringLiteral("2"));
+        EXPECT_EQ(tyden->text(), QStringLiteral("3"));
+        // The package's file was read by the trimmed values.
+        EXPECT_TRUE(statusBar.contains(QStringLiteral("Alfa = 50,00"))) << statusBar.toStdString();
+    }
+}
+
 TEST(frmSoucVycObdTest, TypedDatesReplaceTheSectionAndAnInvalidOneIsRefused) {
     SummariesEnv env;
     frmSoucVycObd w(env.services());

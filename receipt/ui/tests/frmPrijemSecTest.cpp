@@ -1,6 +1,7 @@
 #include "receipt/ui/frmPrijemSec.h"
 
 #include "core/AppState.h"
+#include "core/DocumentNumbering.h"
 #include "receipt/tests/ReceiptFixture.h"
 #include "receipt/ui/tests/TypeKeys.h"
 #include "testsupport/GuiTestHelpers.h"
@@ -139,6 +140,38 @@ TEST_F(frmPrijemSecTest, OpensWithTodayTheKindAndTheDayFilesNewestFirst) {
     clock.set(QDateTime(QDate(2024, 12, 10), QTime(8, 0)));
     auto again = open();
     EXPECT_EQ(child<QLineEdit>(again.get(), "txtSoubor")->text(), QStringLiteral("241209"));
+}
+
+TEST_F(frmPrijemSecTest, ATypedDocumentKindTakesItsOwnNumberSeries) {
+    const struct {
+        const char* kind;
+        const char* poradi;
+        const char* key; // the series the receipt's name is remembered in
+    } starts[] = {{"Dobropis", "1", "LastDobr"},
+                  {"Uni", "2", "LastUni"},
+                  {"uni", "3", "LastFile"}, // a kind is matched exactly, letter case included
+                  {"Stravenky", "4", "LastFile"}};
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.kind);
+        auto w = open();
+        auto* kind = child<QComboBox>(w.get(), "cmbTypSeku");
+        ASSERT_TRUE(kind->isEditable());
+        kind->lineEdit()->clear();
+        test::typeKeys(kind->lineEdit(), QString::fromUtf8(s.kind));
+        child<QLineEdit>(w.get(), "txtSM")->setText(QStringLiteral("007"));
+        child<QLineEdit>(w.get(), "txtOperator")->setText(QStringLiteral("Eva"));
+        child<QLineEdit>(w.get(), "txtPoradi")->setText(QString::fromLatin1(s.poradi));
+        child<QPushButton>(w.get(), "btnPrijem")->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted);
+        // The typed text is the kind; the list keeps its one entry.
+        EXPECT_EQ(kind->count(), 1);
+        EXPECT_EQ(druhDokladu(state).key, QString::fromLatin1(s.key));
+        // The receipt's name is remembered in its kind's series, as at the end of the receipt.
+        ASSERT_TRUE(UlozPosledniSoubor(state, host.fileName()).ok());
+        EXPECT_EQ(config(s.key), QStringLiteral("241209_007_Eva_") + QString::fromLatin1(s.poradi));
+    }
+    EXPECT_EQ(config("LastDobr"), QStringLiteral("241209_007_Eva_1"));
+    EXPECT_EQ(config("LastUni"), QStringLiteral("241209_007_Eva_2"));
 }
 
 TEST_F(frmPrijemSecTest, AMissingFolderKeyOpensNoWindowAndAMissingFolderAnEmptyList) {

@@ -54,10 +54,14 @@ protected:
             t.RCDarkove = QStringLiteral("88");
             t.RCBlokovaneDarkove = QStringLiteral("77");
         });
-        // Beta: 10 or 14 digits, the year of issue in its first two.
+        // Beta: 10 or 14 digits, the year of issue in its first two, worth its digits 3-5 in crowns (a code that
+        // cannot be valued is not taken).
         addType(QStringLiteral("Beta šeky"), 10, 14, [](CStrav& t) {
             t.PozRok = 1;
             t.delkaRok = 2;
+            t.PozCastka = t.PozCastka2 = 3;
+            t.DelkaCastka = t.DelkaCastka2 = 3;
+            t.KoefCastka = t.KoefCastka2 = 1;
         });
         // Gama: 24 digits, longer than the 22 of a cheque.
         addType(QStringLiteral("Gama"), 24, 0);

@@ -8,6 +8,7 @@
 #include "settings/ui/tests/SettingsFixture.h"
 #include "testsupport/GuiTestHelpers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,7 +66,13 @@ TEST_F(PasswordTest, ClosingThePromptAfterAnEarlierLoginRefuses) {
 
 TEST_F(PasswordTest, TheTextIsHiddenAndCaptionsComeFromTheLanguageFile) {
     frmLoginService dialog(state, prompts);
-    EXPECT_EQ(child<QLineEdit>(&dialog, "Text1")->echoMode(), QLineEdit::Password);
+    auto* box = child<QLineEdit>(&dialog, "Text1");
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    // Every typed character shows as a star.
+    dialog.show();
+    QTest::keyClicks(box, QStringLiteral("vr4s"));
+    EXPECT_EQ(box->text(), QStringLiteral("vr4s"));
+    EXPECT_EQ(box->displayText(), QStringLiteral("****"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zadejte heslo"));
 }
 
@@ -241,6 +248,30 @@ TEST_F(AboutExportTest, AboutShowsTheVersionAndOpensTheSameTargetFromLabelAndFra
     ASSERT_EQ(shell.requests().size(), 3u);
     EXPECT_EQ(shell.requests()[0].url, shell.requests()[1].url);
     EXPECT_EQ(shell.requests()[2].url.scheme(), QStringLiteral("mailto"));
+}
+
+TEST_F(AboutExportTest, ExportDateOpensWithTheFocusOnOkAndTabsOnToCancelAndTheDate) {
+    QStringList exported;
+    frmExport w(state.config, prompts, clock, [&](const QString& d) {
+        exported.append(d);
+        return Status::success();
+    });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* ok = child<QPushButton>(&w, "OKButton");
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    // Tab goes on to Zpět, then to the date, and back to OK.
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(order.join(u' '), QStringLiteral("CancelButton txtDate OKButton"));
+    // Enter on the focused OK exports the proposed day.
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(exported, QStringList{QStringLiteral("241209")});
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(AboutExportTest, ExportDateStartsTodayAndRefusesNoDate) {
