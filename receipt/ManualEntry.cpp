@@ -83,8 +83,11 @@ ManualEntry::Outcome ManualEntry::submit(const QString& kod) {
         return refuse("StravObsNepovZnaky");
     if (!OverInterleave(types, kod))
         return refuse("ChybaInterleave");
+    // As on the reader's road: a code the validity check has told the operator of itself (an invalid issue, a
+    // cheque it cannot value) gets no second message.
+    m_state.bNeplatnaEmise = false;
     if (!kontrola.OverPlatnost(kod))
-        return refuse("PlatnostVyprsela");
+        return m_state.bNeplatnaEmise ? Outcome{Outcome::Kind::Silent, {}} : refuse("PlatnostVyprsela");
     if (!kontrola.OverRozsah(kod))
         return {Outcome::Kind::Refused,
                 m_state.config.DejText(kSection, QStringLiteral("NepovRozsah")) + QStringLiteral("\r\n")};

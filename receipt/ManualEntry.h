@@ -45,7 +45,8 @@ public:
             Nothing, // empty text
             Booked,  // booked and added to the receipt box
             Refused, // not booked; `message` (when not empty) is to be shown, the code is to be typed again
-            Silent,  // a blocked gift voucher the check has just reported itself: not booked, no second message
+            Silent,  // a code a check has just reported itself (a blocked gift voucher, an invalid issue, a cheque
+                     // it cannot value): not booked, no second message
         };
         Kind kind = Kind::Nothing;
         QString message;

@@ -234,6 +234,30 @@ TEST_F(frmRucneTest, ABlockedGiftVoucherSilencesOnlyItsOwnSecondMessage) {
     EXPECT_TRUE(host.text().isEmpty());
 }
 
+// A cheque of EUR mode that cannot be valued (no [Data] kurzEuro) is told once, by the validity check that refuses
+// it, as on the reader's road: not a second time as an expired voucher.
+TEST_F(frmRucneTest, ACodeTheValidityCheckToldOfIsToldOnce) {
+    state.sw.gFEuro = true;
+    addType(QStringLiteral("CHQ PAPER"), 16, 0, [](CStrav& t) {
+        t.PozCastka = 1;
+        t.DelkaCastka = 3;
+        t.KoefCastka = -100;
+        t.PozRok = 4;
+        t.delkaRok = 2;
+        t.pozRCDarkove = 6;
+        t.delkaRCDarkove = 1;
+    });
+    const auto w = open();
+    child<QComboBox>(w.get(), "cmbTypStr")->setCurrentIndex(3);
+    const QString kod = QStringLiteral("3301520000000000");
+    typeKeys(child<QLineEdit>(w.get(), "txtKod"), kod);
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Kód %1 nebyl zpracován: V konfiguraci chybí klíč kurzEuro v sekci Data.")
+                              .arg(kod)});
+    EXPECT_TRUE(booked().isEmpty());
+    EXPECT_TRUE(host.text().isEmpty());
+}
+
 TEST_F(frmRucneTest, InPackageWeekModeTheCodeAlsoJoinsTheMonthsPackage) {
     state.sw.gFBalikyTyden = true;
     state.gColStravBalik = std::make_shared<CColStrav>(state, prompts, clock);
