@@ -101,7 +101,7 @@ QString Booking::kodMimoRozsahText(const QString& kod) {
         .arg(kod, formatCurrency(Currency::max()));
 }
 
-QString Booking::kodBezHodnotyText(const QString& kod, const QString& duvod) {
+QString Booking::kodNezpracovanText(const QString& kod, const QString& duvod) {
     return QStringLiteral("Kód %1 nebyl zpracován: %2").arg(kod, duvod);
 }
 
@@ -118,7 +118,7 @@ bool Booking::refuseByValue(const QString& s, const CPolozka& code) {
     // while the voucher is still at hand. A value-table miss is no error here; refuseMissingValue has told it.
     const auto value = code.DejHodnotu(CPolozka::Report::Silent);
     if (!value.ok()) {
-        stopAndRefuse(s, kodBezHodnotyText(s, value.message()));
+        stopAndRefuse(s, kodNezpracovanText(s, value.message()));
         return true;
     }
     const std::optional<Currency> weight = m_types.vahaKodu();

@@ -43,9 +43,10 @@ public:
     // The refusal of a code the receipt's sums cannot take, and of a stored file whose codes already pass the
     // range: each names the code or the file and the largest sum.
     static QString kodMimoRozsahText(const QString& kod);
-    // The refusal of a code read live or typed whose value cannot be worked out (a value part that is no number,
-    // EUR mode without [Data] kurzEuro): the code and the valuation's own reason, which names the missing key.
-    static QString kodBezHodnotyText(const QString& kod, const QString& duvod);
+    // The refusal of a code read live or typed that could not be taken for `duvod`: a value that cannot be worked
+    // out (a value part that is no number, EUR mode without [Data] kurzEuro, named by the valuation's own reason)
+    // or an error while it was processed.
+    static QString kodNezpracovanText(const QString& kod, const QString& duvod);
     // Stops the reader and tells the operator of code `s` that is not taken: in the error-log window when the
     // installation logs errors there, else in a box.
     static void stopAndTell(const AppState& state, ReaderControl& reader, Prompts& prompts, const QString& s,

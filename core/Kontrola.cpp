@@ -124,7 +124,7 @@ void Kontrola::reportInvalidIssue(const QString& kod) {
 }
 
 void Kontrola::reportUnvalued(const QString& kod, const QString& duvod) {
-    Booking::stopAndTell(m_state, m_reader, m_prompts, kod, Booking::kodBezHodnotyText(kod, duvod));
+    Booking::stopAndTell(m_state, m_reader, m_prompts, kod, Booking::kodNezpracovanText(kod, duvod));
     m_state.bNeplatnaEmise = true;
 }
 

@@ -319,8 +319,7 @@ void CodeProcessor::refuseOutOfRange(const QString& line) {
 
 void CodeProcessor::reportError(const QString& line, const QString& message) {
     // The code is not booked: the reader stops as for a rejected code, so the operator reads it again.
-    Booking::stopAndTell(m_state, m_readerControl, m_prompts, line,
-                         QStringLiteral("Kód %1 nebyl zpracován: %2").arg(line, message));
+    Booking::stopAndTell(m_state, m_readerControl, m_prompts, line, Booking::kodNezpracovanText(line, message));
 }
 
 QStringList CodeProcessor::emptyBuffer() {
