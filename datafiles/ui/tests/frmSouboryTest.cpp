@@ -118,6 +118,42 @@ TEST_F(frmSouboryTest, ListsTheDayFilesAndFindsByTextWithFindNextWrapping) {
     EXPECT_EQ(prompts.texts().size(), 2);
 }
 
+// The browser opens with no file chosen, also once its list has the focus: the path box shows the data folder, the
+// file buttons are off, and a file is chosen only by the operator (an arrow key chooses as a click does).
+TEST_F(frmSouboryTest, OpensWithNothingChosenUntilTheOperatorChoosesAFile) {
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* files = child<QListView>(w.get(), "flbSoubor");
+    files->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(files->hasFocus());
+    EXPECT_FALSE(files->selectionModel()->hasSelection());
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtCesta")->text(), QString::fromStdString(data.string()));
+    for (const char* b : {"btnOtevri", "btnSmaz", "btnUlozJako", "btnTisk", "btnTiskSouc", "btnZamenSM"})
+        EXPECT_FALSE(enabled(w.get(), b)) << b;
+    click(w.get(), "btnSmaz"); // disabled: asks nothing, deletes nothing
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    QTest::keyClick(files, Qt::Key_Down);
+    EXPECT_EQ(current(w.get()), QStringLiteral("150121001_1.txt"));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtCesta")->text(), path("150121001_1.txt"));
+    for (const char* b : kFileButtons)
+        EXPECT_TRUE(enabled(w.get(), b)) << b;
+    QTest::keyClick(files, Qt::Key_Down);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtCesta")->text(), path("150121_001_01_1.txt"));
+
+    // The filter list too: its first entry is no choice until the operator makes it.
+    type(w.get(), "txtSM", "001");
+    child<QCheckBox>(w.get(), "chkFilterSM")->click();
+    auto* filtered = child<QListView>(w.get(), "lstFilter");
+    filtered->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(filtered->hasFocus());
+    type(w.get(), "txtZmenaSM", "005");
+    click(w.get(), "btnZamenSM");
+    EXPECT_EQ(prompts.texts(), strings({"Středisko nelze změnit.\r\nNení vybrán žádný soubor."}));
+    EXPECT_TRUE(existsData("150121_001_01_1.txt"));
+}
+
 TEST_F(frmSouboryTest, FiltersByTextDateAndSmInPlaceOfTheFileList) {
     auto w = open();
     auto* files = child<QListView>(w.get(), "flbSoubor");
