@@ -2,11 +2,13 @@
 
 #include "core/DayDataFiles.h"
 #include "platform/Progress.h"
+#include "platform/SystemErrors.h"
 #include "platform/TextFiles.h"
 
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -115,17 +117,21 @@ Result<CodeSearch::Hits> CodeSearch::najdi(const std::filesystem::path& folder, 
 #endif
         if (f == nullptr) {
             hits.unreadable.append(QStringLiteral("Soubor %1 nelze otevřít: %2")
-                                       .arg(TextFiles::toQString(file), QString::fromLocal8Bit(std::strerror(errno))));
+                                       .arg(TextFiles::toQString(file), SystemErrors::describe(errno)));
             continue;
         }
         content.resize(0);
         size_t got = 0;
+        errno = 0;
         while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
             content.append(buffer.data(), qsizetype(got));
+        const int readErrno = errno; // saved before the close can change it
         const bool failed = std::ferror(f) != 0;
         std::fclose(f);
         if (failed) {
-            hits.unreadable.append(QStringLiteral("Soubor %1 nelze přečíst.").arg(TextFiles::toQString(file)));
+            hits.unreadable.append(
+                QStringLiteral("Soubor %1 nelze přečíst: %2")
+                    .arg(TextFiles::toQString(file), SystemErrors::describe(readErrno != 0 ? readErrno : EIO)));
             continue;
         }
         qint64 inFile = 0;

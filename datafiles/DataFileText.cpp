@@ -3,8 +3,12 @@
 #include "platform/Progress.h"
 #include "platform/TextFiles.h"
 
+#include <QSysInfo>
+
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace trv {
 
@@ -14,19 +18,34 @@ bool isUtf16(TextEncoding e) {
     return e == TextEncoding::Utf16LE || e == TextEncoding::Utf16BE;
 }
 
-// The first LF unit at or after `from` in [from, end), or `end`.
-qint64 findLf(const QByteArray& raw, qint64 from, qint64 end, TextEncoding e) {
+bool isLineEnd(char16_t unit) {
+    return unit == u'\r' || unit == u'\n';
+}
+
+// Calls `lineStart` with the start in `raw` of each line of the body [from, raw.size()), as the program's one line
+// splitter cuts it (TextFiles::forEachLine: CR LF, LF and a lone CR each end a line), and then with the start of
+// the text after the last line end, which the editor shows as a line of its own (empty after a final line end),
+// as a text box does. UTF-16 is split in the byte order of this machine, its units at the same places.
+template <typename F> void forEachLineStart(const QByteArray& raw, qint64 from, TextEncoding e, F&& lineStart) {
     const char* data = raw.constData();
+    const qint64 size = raw.size() - from;
     if (!isUtf16(e)) {
-        const void* nl = std::memchr(data + from, '\n', size_t(end - from));
-        return nl != nullptr ? static_cast<const char*>(nl) - data : end;
+        const std::string_view body(data + from, size_t(size));
+        TextFiles::forEachLine(body, [&](std::string_view line) { lineStart(qint64(line.data() - data)); });
+        if (body.empty() || isLineEnd(char16_t(body.back())))
+            lineStart(raw.size());
+        return;
     }
-    const qint64 lfAt = e == TextEncoding::Utf16LE ? 0 : 1;
-    for (qint64 i = from; i + 1 < end; i += 2) {
-        if (data[i + lfAt] == '\n' && data[i + 1 - lfAt] == 0)
-            return i;
-    }
-    return end;
+    std::u16string units(size_t(size / 2), u'\0');
+    std::memcpy(units.data(), data + from, units.size() * 2);
+    if ((e == TextEncoding::Utf16LE) != (QSysInfo::ByteOrder == QSysInfo::LittleEndian))
+        for (char16_t& unit : units)
+            unit = char16_t((unit >> 8) | (unit << 8));
+    const std::u16string_view body(units);
+    TextFiles::forEachLine(body,
+                           [&](std::u16string_view line) { lineStart(from + 2 * qint64(line.data() - body.data())); });
+    if (body.empty() || isLineEnd(body.back()))
+        lineStart(from + 2 * qint64(body.size())); // an odd last byte belongs to that line
 }
 
 } // namespace
@@ -42,41 +61,74 @@ Result<DataFileText> DataFileText::load(const std::filesystem::path& file, Progr
     t.m_bodyStart = found.bomSize;
 
     // Two passes over the bytes, the first only counting, so that the index is allocated once at its size. The
-    // bytes are all read by now (the progress stands at its end), but a cancel is still heard between two steps.
+    // bytes are all read by now (the progress stands at its end), but a cancel is still heard between two steps:
+    // the lines after it are passed over.
     const qint64 end = t.m_raw.size();
-    const qint64 unit = isUtf16(t.m_encoding) ? 2 : 1;
     constexpr qint64 kStep = 1 << 22; // bytes between two checks for a cancel
-    qint64 lines = 1;
-    for (qint64 p = t.m_bodyStart; (p = findLf(t.m_raw, p, end, t.m_encoding)) < end; p += unit)
-        ++lines;
-    t.m_lines.reserve(size_t(lines));
-    t.m_lines.push_back(t.m_bodyStart);
+    size_t lines = 0;
+    forEachLineStart(t.m_raw, t.m_bodyStart, t.m_encoding, [&](qint64) { ++lines; });
+    t.m_lines.reserve(lines);
     qint64 nextCheck = kStep;
-    for (qint64 p = t.m_bodyStart; (p = findLf(t.m_raw, p, end, t.m_encoding)) < end;) {
-        p += unit;
-        t.m_lines.push_back(p);
-        if (progress != nullptr && p >= nextCheck) {
-            nextCheck = p + kStep;
-            if (!progress->step(end, end))
-                return Error{0, Progress::cancelledText()};
+    bool cancelled = false;
+    forEachLineStart(t.m_raw, t.m_bodyStart, t.m_encoding, [&](qint64 start) {
+        if (cancelled)
+            return;
+        t.m_lines.push_back(start);
+        if (progress != nullptr && start >= nextCheck) {
+            nextCheck = start + kStep;
+            cancelled = !progress->step(end, end);
         }
-    }
+    });
+    if (cancelled)
+        return Error{0, Progress::cancelledText()};
     t.m_linesRead = t.lineCount();
     return t;
 }
 
+char16_t DataFileText::unitAt(qint64 at) const {
+    const char* p = m_raw.constData() + at;
+    switch (m_encoding) {
+    case TextEncoding::Utf16LE:
+        return char16_t(uchar(p[0]) | (uchar(p[1]) << 8));
+    case TextEncoding::Utf16BE:
+        return char16_t((uchar(p[0]) << 8) | uchar(p[1]));
+    default:
+        return char16_t(uchar(p[0]));
+    }
+}
+
 qsizetype DataFileText::lineEnd(qint64 start) const {
-    const qint64 lf = findLf(m_raw, start, m_raw.size(), m_encoding);
-    if (lf == m_raw.size())
-        return lf;
+    // A line read runs to its first CR or LF, where the line splitter ended it.
+    const qint64 end = m_raw.size();
+    if (!isUtf16(m_encoding)) {
+        // A window at a time, so that a file with one kind of line end is not searched to its end for the other.
+        constexpr qint64 kWindow = 64;
+        const char* data = m_raw.constData();
+        for (qint64 from = start; from < end; from += kWindow) {
+            const size_t size = size_t(std::min(end - from, kWindow));
+            const auto* cr = static_cast<const char*>(std::memchr(data + from, '\r', size));
+            const auto* lf =
+                static_cast<const char*>(std::memchr(data + from, '\n', cr ? size_t(cr - data - from) : size));
+            if (lf != nullptr)
+                return lf - data;
+            if (cr != nullptr)
+                return cr - data;
+        }
+        return end;
+    }
+    qint64 at = start;
+    while (at + 1 < end && !isLineEnd(unitAt(at)))
+        at += 2;
+    return at + 1 < end ? at : end;
+}
+
+qint64 DataFileText::lineEndSize(qint64 at) const {
     const qint64 unit = isUtf16(m_encoding) ? 2 : 1;
-    if (lf - unit < start)
-        return lf;
-    const char* cr = m_raw.constData() + lf - unit;
-    const bool isCr = !isUtf16(m_encoding)                  ? cr[0] == '\r'
-                      : m_encoding == TextEncoding::Utf16LE ? (cr[0] == '\r' && cr[1] == 0)
-                                                            : (cr[0] == 0 && cr[1] == '\r');
-    return isCr ? lf - unit : lf;
+    if (at + unit > m_raw.size())
+        return 0;
+    if (unitAt(at) == u'\r' && at + 2 * unit <= m_raw.size() && unitAt(at + unit) == u'\n')
+        return 2 * unit;
+    return unit;
 }
 
 QString DataFileText::decode(qint64 from, qint64 to) const {
@@ -240,18 +292,34 @@ bool DataFileText::isModified() const {
 QByteArray DataFileText::bytes() const {
     if (!isModified())
         return m_raw;
-    const QByteArray lineEndBytes = encode(QStringLiteral("\r\n"));
+    const QByteArray crLf = encode(QStringLiteral("\r\n"));
+    const qint64 unit = isUtf16(m_encoding) ? 2 : 1;
+    // Whether the line at `i` is written as an LF first: an empty line read whose own end is a lone LF.
+    const auto startsWithLf = [&](size_t i) {
+        const qint64 at = m_lines[i];
+        return at >= 0 && lineEnd(at) == at && lineEndSize(at) == unit && unitAt(at) == u'\n';
+    };
     QByteArray out;
-    out.reserve(m_raw.size() + qsizetype(m_lines.size()) * lineEndBytes.size());
+    out.reserve(m_raw.size() + qsizetype(m_lines.size()) * crLf.size());
     out.append(m_raw.constData(), m_bodyStart);
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (i > 0)
-            out.append(lineEndBytes);
         const qint64 at = m_lines[i];
-        if (at < 0)
+        if (at < 0) {
             out.append(encode(m_changed[size_t(-1 - at)].text));
-        else
+        } else {
             out.append(m_raw.constData() + at, lineEnd(at) - at);
+        }
+        if (i + 1 == m_lines.size())
+            break; // the last line has no line end: a text ending in one ends in an empty line
+        // A line as read keeps its own line end; a line the operator wrote, or the last line read now followed
+        // by others, ends in CR LF. So does a lone CR that an LF would follow, which the two would make one.
+        const qint64 endAt = at >= 0 ? lineEnd(at) : 0;
+        const qint64 own = at >= 0 ? lineEndSize(endAt) : 0;
+        const bool loneCr = own == unit && unitAt(endAt) == u'\r';
+        if (own == 0 || (loneCr && i + 2 < m_lines.size() && startsWithLf(i + 1)))
+            out.append(crLf);
+        else
+            out.append(m_raw.constData() + endAt, own);
     }
     return out;
 }

@@ -17,8 +17,9 @@ class Progress;
 
 // A day data file as the editor holds it: the bytes as read and where each line starts, so that a file of
 // hundreds of megabytes opens in one pass over its bytes and is shown a line at a time; lines the operator
-// changes are kept beside the bytes. The lines are what a plain-text view shows: split at LF (a CR before it
-// belongs to the line end), the part after the last line end is the last line (empty after a final newline).
+// changes are kept beside the bytes. The lines are those of every reader of the program (TextFiles::forEachLine:
+// CR LF, LF and a lone CR each end one), and, as a plain-text view shows them, the part after the last line end is
+// the last line (empty after a final line end).
 class DataFileText {
 public:
     DataFileText() = default;
@@ -61,14 +62,16 @@ public:
     void undo(const std::function<void(const Edit& edit, const std::function<void()>& make)>& around);
 
     // What a save writes: the bytes as read when nothing was changed; otherwise the byte-order mark the file
-    // had, then the lines in the file's encoding each ended by CR LF but the last (the lines not changed keep
-    // their bytes).
+    // had, then the lines in the file's encoding, each ended but the last: a line not changed keeps its bytes and
+    // its own line end, a line written ends in CR LF.
     QByteArray bytes() const;
     // Writes bytes() to the file through a temporary file.
     Status save(const std::filesystem::path& file) const;
 
 private:
-    qsizetype lineEnd(qint64 start) const; // where the line starting at `start` ends, before CR LF or LF
+    qsizetype lineEnd(qint64 start) const; // where the line read from `start` ends, before its line end
+    qint64 lineEndSize(qint64 at) const;   // the bytes of the line end at `at`: CR LF, LF, CR, or 0 at the end
+    char16_t unitAt(qint64 at) const;      // the text unit at `at` (a byte, or a UTF-16 unit)
     QString decode(qint64 from, qint64 to) const;
     QByteArray encode(const QString& text) const;
 

@@ -2,7 +2,9 @@
 // files: the editor's time and peak memory should grow with the file and no faster. Each open runs in a child
 // process of its own (the window made, the file loaded and shown, the view scrolled to its last line); the time
 // is the child's whole run, the memory its peak resident size, and "idle" is a child that does nothing, the floor
-// every peak stands on. The files are made here: lines of codes as the scanner writes them, CR LF ended.
+// every peak stands on. The files are made here: lines of codes as the scanner writes them, CR LF ended, and a
+// file of 180 MB whose lines end in a lone CR, as another program may leave them: it should open as fast and as
+// small as the CR LF file of its size.
 // Beside the open, the select-all of the same files copied, and cut then taken back by an undo: the cut's peak
 // should stand near the copy's (the clipboard's text is the same), since the undo keeps where the lines are in the
 // bytes read, never their text.
@@ -34,12 +36,12 @@ namespace fs = std::filesystem;
 
 fs::path g_home;
 
-fs::path dayFile(int megabytes) {
-    return g_home / ("240401_142_TU_" + std::to_string(megabytes) + ".txt");
+fs::path dayFile(int megabytes, bool loneCr = false) {
+    return g_home / ("240401_142_TU_" + std::to_string(megabytes) + (loneCr ? "_cr" : "") + ".txt");
 }
 
-bool makeDayFile(int megabytes) {
-    QFile f(QString::fromStdString(dayFile(megabytes).string()));
+bool makeDayFile(int megabytes, bool loneCr = false) {
+    QFile f(QString::fromStdString(dayFile(megabytes, loneCr).string()));
     if (!f.open(QIODevice::WriteOnly))
         return false;
     QRandomGenerator random(7);
@@ -53,7 +55,7 @@ bool makeDayFile(int megabytes) {
             chunk.append("10");
             for (int i = 0; i < digits; ++i)
                 chunk.append(char('0' + random.bounded(10)));
-            chunk.append("\r\n");
+            chunk.append(loneCr ? "\r" : "\r\n");
         }
         if (f.write(chunk) != chunk.size())
             return false;
@@ -68,8 +70,7 @@ void BM_Idle(benchmark::State& state) {
     measurePeak(state, [] { return true; });
 }
 
-void BM_EditorOpen(benchmark::State& state) {
-    const fs::path file = dayFile(int(state.range(0)));
+void openEditor(benchmark::State& state, const fs::path& file) {
     measurePeak(state, [&] {
         trv::AppState app(g_home);
         trv::ScriptedPrompts prompts;
@@ -84,6 +85,14 @@ void BM_EditorOpen(benchmark::State& state) {
         return view->model()->rowCount() > 1;
     });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(file)));
+}
+
+void BM_EditorOpen(benchmark::State& state) {
+    openEditor(state, dayFile(int(state.range(0))));
+}
+
+void BM_EditorOpenLoneCr(benchmark::State& state) {
+    openEditor(state, dayFile(int(state.range(0)), true));
 }
 
 // Ctrl and a letter pressed on the view, as the operator's shortcut.
@@ -157,6 +166,7 @@ void BM_WcL(benchmark::State& state) {
 
 BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_EditorOpen)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_EditorOpenLoneCr)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_EditorCopyAll)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_EditorCutAllAndUndo)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WcL)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -169,11 +179,9 @@ int main(int argc, char** argv) {
     if (!home.isValid())
         return 1;
     g_home = fs::path(home.path().toStdString());
-    for (int megabytes : {18, 180}) {
-        if (!makeDayFile(megabytes)) {
-            std::cerr << "cannot write the day files in " << g_home << "\n";
-            return 1;
-        }
+    if (!makeDayFile(18) || !makeDayFile(180) || !makeDayFile(180, true)) {
+        std::cerr << "cannot write the day files in " << g_home << "\n";
+        return 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,9 @@
 #include "datafiles/tests/DataFilesFixture.h"
 #include "platform/Progress.h"
 
+#include <cerrno>
+#include <cstring>
+
 using namespace trv;
 
 namespace {
@@ -77,14 +80,31 @@ TEST_F(CodeSearchTest, ADayFileNamedInAnotherEncodingIsSearchedLikeAnyOther) {
     trv::test::removeOddNames(data);
 }
 
-TEST_F(CodeSearchTest, AnUnreadableFileIsPassedByAndNamed) {
+// A file that cannot be opened (gone since the folder was listed) or read is passed by and named with its cause in
+// Czech, the system's words beside it.
+TEST_F(CodeSearchTest, AnUnreadableFileIsPassedByAndNamedWithItsCause) {
     // A file that opens but whose bytes cannot be read.
     std::filesystem::create_symlink("/proc/self/mem", data / "150121_002_01_1.txt");
-    const auto hits = CodeSearch::najdi(data, QStringLiteral("33333333"));
+    // The file after it is removed once the search has listed the folder.
+    struct RemoveWhenListed final : Progress {
+        std::filesystem::path gone;
+        bool step(qint64 done, qint64) override {
+            if (done == 0)
+                std::filesystem::remove(gone);
+            return true;
+        }
+    } remove;
+    remove.gone = data / "150122_001_01_1.txt";
+    const auto hits = CodeSearch::najdi(data, QStringLiteral("11111111"), &remove);
     ASSERT_TRUE(hits.ok()) << hits.message().toStdString();
-    EXPECT_EQ(hits.value().files, strings({"150122_001_01_1.txt"}));
-    ASSERT_EQ(hits.value().unreadable.size(), 1);
-    EXPECT_TRUE(hits.value().unreadable[0].contains(QStringLiteral("150121_002_01_1.txt")));
+    EXPECT_EQ(hits.value().files, strings({"150121_001_01_1.txt", "150121_001_01_1.txt", "150124_001_01_1.TXT"}));
+    const auto named = [this](const char* file) { return QString::fromStdString((data / file).string()); };
+    const auto systemWords = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    EXPECT_EQ(hits.value().unreadable,
+              (QStringList{QStringLiteral("Soubor %1 nelze přečíst: chyba vstupu/výstupu (%2)")
+                               .arg(named("150121_002_01_1.txt"), systemWords(EIO)),
+                           QStringLiteral("Soubor %1 nelze otevřít: soubor nebo složka neexistuje (%2)")
+                               .arg(named("150122_001_01_1.txt"), systemWords(ENOENT))}));
 }
 
 TEST_F(CodeSearchTest, TheOperatorCanCancelTheSearch) {

@@ -47,7 +47,10 @@ TEST_F(DataFileTextTest, LinesAsShownAndTheBytesASaveWrites) {
     const std::vector<Case> cases{
         {"Windows-1250 with CR LF", "12345678\r\nk\xe8\r\n", {QStringLiteral("12345678"), QStringLiteral("kč"), QString()}, "X\r\nk\xe8\r\n"},
         {"LF and CR LF mixed, no final newline", "11\n22\r\n33", {QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("33")}, "X\r\n22\r\n33"},
-        {"a lone CR stays in its line", "1\r2\r\n\r\n", {QStringLiteral("1\r2"), QString(), QString()}, "X\r\n\r\n"},
+        {"a lone CR inside CR LF lines ends a line", "1\r2\r\n\r\n", {QStringLiteral("1"), QStringLiteral("2"), QString(), QString()},
+         "X\r\n2\r\n\r\n"},
+        {"lone CR line ends", "11\r22\r33\r", {QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("33"), QString()},
+         "X\r\n22\r33\r"},
         {"empty file", "", {QString()}, "X"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" "1\r\n\xC4\x8D", {QStringLiteral("1"), QStringLiteral("č")},
          "\xEF\xBB\xBF" "X\r\n\xC4\x8D"},
@@ -55,6 +58,9 @@ TEST_F(DataFileTextTest, LinesAsShownAndTheBytesASaveWrites) {
          bytes({0xFE, 0xFF, 0x00, 0x58, 0x00, 0x0D, 0x00, 0x0A, 0x42})},
         {"UTF-16 LE with CR LF", bytes({0xFF, 0xFE, 0x31, 0x00, 0x0D, 0x00, 0x0A, 0x00, 0x0A, 0x01}),
          {QStringLiteral("1"), QStringLiteral("Ċ")}, bytes({0xFF, 0xFE, 0x58, 0x00, 0x0D, 0x00, 0x0A, 0x00, 0x0A, 0x01})},
+        {"UTF-16 BE with lone CRs", bytes({0xFE, 0xFF, 0x00, 0x31, 0x00, 0x0D, 0x0D, 0x00, 0x00, 0x0D}),
+         {QStringLiteral("1"), QString(QChar(char16_t(0x0D00))), QString()},
+         bytes({0xFE, 0xFF, 0x00, 0x58, 0x00, 0x0D, 0x00, 0x0A, 0x0D, 0x00, 0x00, 0x0D})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -95,6 +101,49 @@ TEST_F(DataFileTextTest, LinesAddedAndRemovedAreWrittenAsTheyStand) {
     EXPECT_EQ(text.lineCount(), 1);
     ASSERT_TRUE(text.save(data / "150121_001_01_1.txt").ok());
     EXPECT_EQ(readData("150121_001_01_1.txt"), "");
+}
+
+// A save after edits writes each line not changed with its own bytes and its own line end (CR LF, LF or a lone
+// CR); a line written, and a line that had none and is followed by others now, end in CR LF. Read back, the file
+// has the lines the editor showed.
+TEST_F(DataFileTextTest, LinesNotChangedKeepTheirOwnLineEnds) {
+    struct Edited {
+        const char* why;
+        QByteArray bytes;
+        qsizetype lines; // as read
+        std::function<void(DataFileText&)> edit;
+        QByteArray saved;
+    };
+    const std::vector<Edited> cases{
+        {"a line typed, one added, the final empty line removed", "11\r22\n33\r\n44\r", 5,
+         [](DataFileText& t) {
+             t.setLine(1, QStringLiteral("2x"));
+             t.removeLines(4, 1);
+             t.insertLine(0, QStringLiteral("00"));
+         },
+         "00\r\n11\r2x\r\n33\r\n44"},
+        {"the last line followed by a new one", "11\r22", 2, [](DataFileText& t) { t.insertLine(2, QStringLiteral("33")); },
+         "11\r22\r\n33"},
+        {"lines moved by removing others", "11\r22\r33\r44\r", 5,
+         [](DataFileText& t) { t.removeLines(1, 2); }, "11\r44\r"},
+        // A lone CR with a lone LF after it would read as one CR LF: the empty line between would be lost.
+        {"a lone CR before an empty line ended by LF", "A\rB\n\nC", 4,
+         [](DataFileText& t) { t.removeLines(1, 1); }, "A\r\n\nC"},
+    };
+    for (const Edited& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeData("150121_001_01_1.txt", c.bytes);
+        auto loaded = DataFileText::load(data / "150121_001_01_1.txt");
+        ASSERT_TRUE(loaded.ok());
+        DataFileText& text = loaded.value();
+        ASSERT_EQ(text.lineCount(), c.lines);
+        c.edit(text);
+        ASSERT_TRUE(text.save(data / "150121_001_01_1.txt").ok());
+        EXPECT_EQ(readData("150121_001_01_1.txt"), c.saved);
+        auto reread = DataFileText::load(data / "150121_001_01_1.txt");
+        ASSERT_TRUE(reread.ok());
+        EXPECT_EQ(reread.value().text(), text.text());
+    }
 }
 
 TEST_F(DataFileTextTest, AMissingFileFailsAndTheOperatorCanCancelALongLoad) {

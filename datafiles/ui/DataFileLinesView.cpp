@@ -1,6 +1,7 @@
 #include "datafiles/ui/DataFileLinesView.h"
 
 #include "datafiles/DataFileText.h"
+#include "platform/TextFiles.h"
 
 #include <QAbstractListModel>
 #include <QClipboard>
@@ -10,11 +11,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace trv {
 
@@ -26,6 +27,7 @@ public:
         beginResetModel();
         m_text = text;
         m_changed = std::move(changed);
+        m_continueChange = false;
         endResetModel();
     }
 
@@ -86,11 +88,19 @@ public:
     QString line(int row) const { return m_text->line(row); }
     qsizetype utf8SizeHint(int row) const { return m_text->utf8SizeHint(row); }
 
-    void startChange() { m_text->startChange(); }
+    void startChange() {
+        if (!std::exchange(m_continueChange, false))
+            m_text->startChange();
+    }
+    // The next edit belongs to the change made last: typing over several lines replaces them in one change, undone
+    // at once.
+    void continueChange() { m_continueChange = true; }
+    bool continuesChange() const { return m_continueChange; }
     bool canUndo() const { return m_text != nullptr && m_text->canUndo(); }
 
     // Undoes the last change, telling the rows of each edit as it is made; `edited` hears of each after it.
     void undo(const std::function<void(const DataFileText::Edit&)>& edited) {
+        m_continueChange = false;
         m_text->undo([&](const DataFileText::Edit& edit, const std::function<void()>& make) {
             const int first = int(edit.row);
             const int last = int(edit.row + edit.count - 1);
@@ -118,6 +128,7 @@ public:
 private:
     DataFileText* m_text = nullptr;
     std::function<void()> m_changed;
+    bool m_continueChange = false;
 };
 
 class DataFileLinesView::Delegate final : public QStyledItemDelegate {
@@ -194,8 +205,10 @@ protected:
         default:
             break;
         }
-        // Undo takes back the typing on the line first; with none left, the change to the lines before it.
-        if (key->matches(QKeySequence::Undo) && !editor->isUndoAvailable() && m_view->m_model->canUndo())
+        // Undo takes back the typing on the line first; with none left, the change to the lines before it. Typing
+        // that replaced several lines is taken back with them.
+        if (key->matches(QKeySequence::Undo) && (!editor->isUndoAvailable() || m_view->m_model->continuesChange()) &&
+            m_view->m_model->canUndo())
             then = [=, this] {
                 m_view->keepLine(row, typed);
                 m_view->undo();
@@ -278,13 +291,25 @@ void DataFileLinesView::keepLine(int row, const QString& typed) {
 
 void DataFileLinesView::splitPasted(int row, const QString& typed, int cursor) {
     m_model->startChange();
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList pieces = typed.split(lineBreak);
-    // What stood after the cursor holds no line break: the paste ended in the last piece, before that text.
-    const int column = int(pieces.last().size() - (typed.size() - cursor));
+    // The lines as every reader of the program cuts them, and the text after the last line end as a line of its
+    // own (empty after a final line end), as the file's lines are.
+    QStringList pieces;
+    int line = 0;
+    int column = 0;
+    const auto piece = [&](QStringView text, qsizetype at) {
+        // The edit goes on where the paste ended: in the line that holds the cursor.
+        if (at <= cursor) {
+            line = int(pieces.size());
+            column = int(std::min<qsizetype>(cursor - at, text.size()));
+        }
+        pieces.append(text.toString());
+    };
+    TextFiles::forEachLine(QStringView(typed), [&](QStringView text) { piece(text, text.data() - typed.constData()); });
+    if (typed.isEmpty() || typed.back() == u'\r' || typed.back() == u'\n')
+        piece(QStringView(), typed.size());
     m_model->setLine(row, pieces.takeFirst());
     m_model->insertLines(row + 1, pieces);
-    editAt(row + int(pieces.size()), column);
+    editAt(row + line, column);
 }
 
 std::vector<std::pair<int, int>> DataFileLinesView::selectedRuns() const {
@@ -359,6 +384,7 @@ int DataFileLinesView::replaceSelected() {
     // With every line gone the text keeps its one empty line: the typing goes there.
     if (!all)
         m_model->insertLine(row, QString());
+    m_model->continueChange();
     setCurrentIndex(m_model->index(row));
     return row;
 }

@@ -17,7 +17,8 @@ class DataFileText;
 // ends a line's edit keeping what was typed, a paste of several lines makes lines of them, Copy takes every
 // selected line. Outside an edit, Delete removes the selected lines, and so does Backspace over several; Cut
 // copies and removes them; a key typed or a paste over several lines replaces them by a line of its own. Undo
-// takes back the changes to the lines one by one, the last first.
+// takes back the changes to the lines one by one, the last first; lines replaced by typing come back, with the
+// typing, in one step.
 class DataFileLinesView final : public QListView {
 public:
     explicit DataFileLinesView(QWidget* parent = nullptr);
@@ -37,9 +38,9 @@ public:
     void moveEdit(int row, const QString& typed, int to, int column);
     // Keeps line `row` as typed and ends its edit.
     void keepLine(int row, const QString& typed);
-    // Line `row` as typed with the line breaks a paste brought (the paste ending at `cursor`): the text is split at
-    // CR LF, LF and CR, the first piece stays on the line, each further piece becomes a line below it, and the edit
-    // goes on in the last piece where the paste ended.
+    // Line `row` as typed with the line breaks a paste brought (the paste ending at `cursor`): the text is split
+    // into lines as every reader splits a file (CR LF, LF and a lone CR), the first stays on the line, each further
+    // one becomes a line below it, and the edit goes on where the paste ended.
     void splitPasted(int row, const QString& typed, int cursor);
     // Puts the selected lines on the clipboard in their order, CR LF between them; the current line when none is
     // selected.

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QListView>
 #include <QStringListModel>
 
 namespace trv {
@@ -23,6 +24,24 @@ namespace trv {
 namespace {
 
 const QString kSection = QStringLiteral("frmSoubory");
+
+// The row of the entry the operator chose in a list (a click, an arrow key, a search or filter walk); none until
+// then. A list takes its first entry as its current one when it gets the focus, without choosing it: that entry
+// is no choice, and the list is left with no current entry, so that the first arrow key chooses the first entry.
+std::optional<int> chosenRow(const QListView* list) {
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.front().row();
+}
+
+void keepUnchosenUntilChosen(QListView* list) {
+    QItemSelectionModel* selection = list->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, list, [selection](const QModelIndex& current) {
+        if (current.isValid() && !selection->hasSelection())
+            selection->clearCurrentIndex();
+    });
+}
 
 // The hourglass over the browser while a file is read; restored on every way out.
 class BusyCursor {
@@ -58,9 +77,12 @@ frmSoubory::frmSoubory(const Services& services, QWidget* parent)
                m_ui->chkFilterDatum};
     m_sm = {DataFileList::Key::Sm, m_ui->txtSM, m_ui->btnNajdiSM, m_ui->btnNajdiDalSM, m_ui->chkFilterSM};
 
-    connect(m_ui->flbSoubor->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // A file is chosen by selecting its entry, never by the list's current entry alone.
+    keepUnchosenUntilChosen(m_ui->flbSoubor);
+    keepUnchosenUntilChosen(m_ui->lstFilter);
+    connect(m_ui->flbSoubor->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmSoubory::flbSoubor_Click);
-    connect(m_ui->lstFilter->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_ui->lstFilter->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmSoubory::lstFilter_Click);
     connect(m_ui->btnOtevri, &QPushButton::clicked, this, &frmSoubory::btnOtevri_Click);
     connect(m_ui->btnSmaz, &QPushButton::clicked, this, &frmSoubory::btnSmaz_Click);
@@ -133,10 +155,9 @@ bool frmSoubory::Form_Load() {
 // --- The lists
 
 std::optional<qsizetype> frmSoubory::selectedIndex() const {
-    const QModelIndex current = m_ui->flbSoubor->currentIndex();
-    if (!current.isValid())
-        return std::nullopt;
-    return current.row();
+    if (const auto row = chosenRow(m_ui->flbSoubor))
+        return *row;
+    return std::nullopt;
 }
 
 QString frmSoubory::selectedName() const {
@@ -145,8 +166,8 @@ QString frmSoubory::selectedName() const {
 }
 
 QString frmSoubory::filterSelectedName() const {
-    const QModelIndex current = m_ui->lstFilter->currentIndex();
-    return current.isValid() ? current.data().toString() : QString();
+    const auto row = chosenRow(m_ui->lstFilter);
+    return row ? m_filter->index(*row).data().toString() : QString();
 }
 
 void frmSoubory::select(qsizetype index) {
@@ -176,7 +197,7 @@ void frmSoubory::flbSoubor_Click() {
 }
 
 void frmSoubory::lstFilter_Click() {
-    if (m_ui->lstFilter->currentIndex().isValid())
+    if (chosenRow(m_ui->lstFilter))
         m_ui->btnZamenSM->setEnabled(true);
 }
 
@@ -337,8 +358,8 @@ void frmSoubory::btnZamenSM_Click() {
         return;
     }
     if (fromFilter) {
-        const int row = m_ui->lstFilter->currentIndex().row();
-        m_filter->removeRows(row, 1);
+        if (const auto row = chosenRow(m_ui->lstFilter))
+            m_filter->removeRows(*row, 1);
     }
     reRead(fromFilter ? selectedName() : renamed.value());
     m_prompts.message(text("stredikoZmeneno"));

@@ -79,14 +79,18 @@ void frmSouboryOt::btnUloz_Click() {
         !m_prompts.askYesNo(QStringLiteral("Soubor ") + path + QStringLiteral(" již existuje.\r\nPřepsat jej ?")))
         return;
     const Status saved = m_text.save(m_file);
-    if (!saved.ok())
+    if (!saved.ok()) {
+        // The file is as it was, and the typing stays here: the operator frees the disk or the file and saves
+        // again, or closes the editor, which asks before the changes go.
         m_prompts.error(errorMessage(text("ChybaUkl"), saved.error(), QStringLiteral(", popis: ")));
+        return;
+    }
     accept();
 }
 
 void frmSouboryOt::btnVen_Click() {
-    // The button says what it does: close without saving.
-    QDialog::reject();
+    // One click never drops the typing: the button asks as Escape and the close box do.
+    reject();
 }
 
 void frmSouboryOt::reject() {

@@ -31,7 +31,7 @@ public:
     bool Form_Load();
 
 protected:
-    // Escape and the window's close button: edits not saved are thrown away only when the operator says so.
+    // Escape, the window's close box and "Zavřít": edits not saved are thrown away only when the operator says so.
     void reject() override;
 
 private:

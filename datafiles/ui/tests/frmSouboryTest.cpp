@@ -118,6 +118,42 @@ TEST_F(frmSouboryTest, ListsTheDayFilesAndFindsByTextWithFindNextWrapping) {
     EXPECT_EQ(prompts.texts().size(), 2);
 }
 
+// The browser opens with no file chosen, also once its list has the focus: the path box shows the data folder, the
+// file buttons are off, and a file is chosen only by the operator (an arrow key chooses as a click does).
+TEST_F(frmSouboryTest, OpensWithNothingChosenUntilTheOperatorChoosesAFile) {
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* files = child<QListView>(w.get(), "flbSoubor");
+    files->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(files->hasFocus());
+    EXPECT_FALSE(files->selectionModel()->hasSelection());
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtCesta")->text(), QString::fromStdString(data.string()));
+    for (const char* b : {"btnOtevri", "btnSmaz", "btnUlozJako", "btnTisk", "btnTiskSouc", "btnZamenSM"})
+        EXPECT_FALSE(enabled(w.get(), b)) << b;
+    click(w.get(), "btnSmaz"); // disabled: asks nothing, deletes nothing
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    QTest::keyClick(files, Qt::Key_Down);
+    EXPECT_EQ(current(w.get()), QStringLiteral("150121001_1.txt"));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtCesta")->text(), path("150121001_1.txt"));
+    for (const char* b : kFileButtons)
+        EXPECT_TRUE(enabled(w.get(), b)) << b;
+    QTest::keyClick(files, Qt::Key_Down);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtCesta")->text(), path("150121_001_01_1.txt"));
+
+    // The filter list too: its first entry is no choice until the operator makes it.
+    type(w.get(), "txtSM", "001");
+    child<QCheckBox>(w.get(), "chkFilterSM")->click();
+    auto* filtered = child<QListView>(w.get(), "lstFilter");
+    filtered->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(filtered->hasFocus());
+    type(w.get(), "txtZmenaSM", "005");
+    click(w.get(), "btnZamenSM");
+    EXPECT_EQ(prompts.texts(), strings({"Středisko nelze změnit.\r\nNení vybrán žádný soubor."}));
+    EXPECT_TRUE(existsData("150121_001_01_1.txt"));
+}
+
 TEST_F(frmSouboryTest, FiltersByTextDateAndSmInPlaceOfTheFileList) {
     auto w = open();
     auto* files = child<QListView>(w.get(), "flbSoubor");
@@ -349,17 +385,86 @@ TEST_F(frmSouboryTest, EditsTheFileAndWritesItBackAfterTheQuestion) {
     EXPECT_EQ(prompts.texts().back(), QStringLiteral("Soubor ") + path("150121_001_01_1.txt") +
                                           QStringLiteral(" již existuje.\r\nPřepsat jej ?"));
 
-    // The close button drops the edits without a question.
+    // "Zavřít" asks before it drops the edits, as Escape and the close box do; "Ne" keeps the typing.
     const auto asked = prompts.texts().size();
+    bool kept = false;
     test::onNextModal([&](QWidget* editor) {
         QTest::keyClick(child<QListView>(editor, "rtbEdit"), Qt::Key_9);
         QTest::keyClick(lineEditor(editor), Qt::Key_Return);
         EXPECT_EQ(shownLines(editor).size(), 4);
+        prompts.queueAnswer(Prompts::Answer::No);
+        click(editor, "btnVen");
+        kept = editor->isVisible() && shownLines(editor).size() == 4;
+        prompts.queueAnswer(Prompts::Answer::Yes);
         click(editor, "btnVen");
     });
     click(w.get(), "btnOtevri");
+    EXPECT_TRUE(kept);
     EXPECT_EQ(readData("150121_001_01_1.txt"), QByteArray("11100001\r\n22050002\r\n33300003"));
-    EXPECT_EQ(prompts.texts().size(), asked);
+    ASSERT_EQ(prompts.texts().size(), asked + 2);
+    EXPECT_EQ(prompts.texts().back(), QStringLiteral("Změny v souboru ") + path("150121_001_01_1.txt") +
+                                          QStringLiteral(" nejsou uloženy.\r\nZavřít editor a změny zahodit?"));
+    EXPECT_EQ(prompts.records().back().defaultButton, Prompts::Answer::No);
+
+    // Without edits it closes at once.
+    test::onNextModal([&](QWidget* editor) { click(editor, "btnVen"); });
+    click(w.get(), "btnOtevri");
+    EXPECT_EQ(prompts.texts().size(), asked + 2);
+}
+
+// A save that fails shows its message and leaves the editor open with the typing: once the cause is gone, the next
+// save writes it.
+TEST_F(frmSouboryTest, AFailedSaveKeepsTheEditorOpenWithTheTyping) {
+    auto w = open();
+    choose(w.get(), "flbSoubor", QStringLiteral("150121_002_01_1.txt"));
+    const auto kept = home / "kept";
+    bool stayed = false;
+    test::onNextModal([&](QWidget* editor) {
+        QTest::keyClick(child<QListView>(editor, "rtbEdit"), Qt::Key_8);
+        QTest::keyClick(lineEditor(editor), Qt::Key_Escape);
+        // The data folder is gone: no temporary file can be written beside the file.
+        std::filesystem::rename(data, kept);
+        click(editor, "btnUloz");
+        stayed = editor->isVisible();
+        EXPECT_EQ(shownLines(editor), (QStringList{QStringLiteral("12012345678"), QString()}));
+        EXPECT_TRUE(enabled(editor, "btnUloz"));
+        std::filesystem::rename(kept, data);
+        prompts.queueAnswer(Prompts::Answer::Yes);
+        click(editor, "btnUloz");
+    });
+    click(w.get(), "btnOtevri");
+    EXPECT_TRUE(stayed);
+    ASSERT_GE(prompts.records().size(), size_t(1));
+    EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
+    EXPECT_TRUE(prompts.records()[0].text.startsWith(QStringLiteral("Chyba při ukládání souboru.\r\n")))
+        << prompts.records()[0].text.toStdString();
+    EXPECT_EQ(readData("150121_002_01_1.txt"), QByteArray("12012345678\r\n"));
+}
+
+// A file whose lines end in a lone CR shows a code a line, as every reader of the program splits it; typing stays on
+// the line typed, and a save writes the lines not changed with their own line ends.
+TEST_F(frmSouboryTest, ALoneCrFileShowsACodeALineAndKeepsItsLineEnds) {
+    writeData("150121_001_01_1.txt", "11100001\r22050002\r33300003\r");
+    auto w = open();
+    choose(w.get(), "flbSoubor", QStringLiteral("150121_001_01_1.txt"));
+    test::onNextModal([&](QWidget* editor) {
+        auto* view = child<QListView>(editor, "rtbEdit");
+        EXPECT_EQ(shownLines(editor), (QStringList{QStringLiteral("11100001"), QStringLiteral("22050002"),
+                                                   QStringLiteral("33300003"), QString()}));
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_9);
+        ASSERT_NE(lineEditor(editor), nullptr);
+        EXPECT_EQ(view->currentIndex().row(), 1);
+        EXPECT_EQ(lineEditor(editor)->text(), QStringLiteral("220500029"));
+        QTest::keyClick(lineEditor(editor), Qt::Key_9);
+        QTest::keyClick(lineEditor(editor), Qt::Key_Escape);
+        EXPECT_EQ(shownLines(editor), (QStringList{QStringLiteral("11100001"), QStringLiteral("2205000299"),
+                                                   QStringLiteral("33300003"), QString()}));
+        prompts.queueAnswer(Prompts::Answer::Yes);
+        click(editor, "btnUloz");
+    });
+    click(w.get(), "btnOtevri");
+    EXPECT_EQ(readData("150121_001_01_1.txt"), QByteArray("11100001\r2205000299\r\n33300003\r"));
 }
 
 TEST_F(frmSouboryTest, EscapeAsksBeforeThrowingAwayEdits) {
@@ -395,13 +500,15 @@ TEST_F(frmSouboryTest, EscapeAsksBeforeThrowingAwayEdits) {
     // A typist's Enter that meets the question keeps the changes; the question before a save keeps Yes.
     EXPECT_EQ(prompts.records().back().defaultButton, Prompts::Answer::No);
     prompts.queueAnswer(Prompts::Answer::No);
+    prompts.queueAnswer(Prompts::Answer::Yes);
     test::onNextModal([&](QWidget* editor) {
         QTest::keyClick(child<QListView>(editor, "rtbEdit"), Qt::Key_Delete);
         click(editor, "btnUloz");
         click(editor, "btnVen");
     });
     click(w.get(), "btnOtevri");
-    EXPECT_EQ(prompts.records().back().defaultButton, Prompts::Answer::Yes);
+    ASSERT_EQ(prompts.records().size(), size_t(4));
+    EXPECT_EQ(prompts.records()[2].defaultButton, Prompts::Answer::Yes);
 }
 
 // Escape in a line being typed ends the typing and keeps it; the next Escape asks as for any other change.
@@ -571,7 +678,7 @@ TEST_F(frmSouboryTest, SeveralSelectedLinesAreCutOrRemovedAndAnUndoBringsThemBac
 }
 
 // A key typed or a paste over several lines replaces them by a line that starts with it; over every line it leaves
-// that line alone. Undo takes the changes back one by one: the typing, then the lines replaced.
+// that line alone. Undo takes the changes back one by one, each replacement whole: the lines and what was typed.
 TEST_F(frmSouboryTest, AKeyTypedOverSeveralLinesReplacesThemAndUndoTakesBackOneChangeAtATime) {
     writeData("150121_001_01_1.txt", "11\r\n22\r\n33\r\n");
     auto w = open();
@@ -593,10 +700,9 @@ TEST_F(frmSouboryTest, AKeyTypedOverSeveralLinesReplacesThemAndUndoTakesBackOneC
         QTest::keyClick(lineEditor(editor), Qt::Key_Escape);
         EXPECT_EQ(shownLines(editor), QStringList{QStringLiteral("7")});
 
+        // One Ctrl+Z takes back a whole replacement, the lines and the typing over them, as a text box does.
         const std::vector<QStringList> undone{
-            {QString()},
             replaced,
-            {QStringLiteral("11"), QString(), QString()},
             {QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("33"), QString()},
         };
         for (const QStringList& lines : undone) {
@@ -610,6 +716,47 @@ TEST_F(frmSouboryTest, AKeyTypedOverSeveralLinesReplacesThemAndUndoTakesBackOneC
     });
     click(w.get(), "btnOtevri");
     EXPECT_TRUE(closed);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    // Ctrl+Z while still typing over them, and after a paste over them, brings the lines back at once, selected.
+    const std::vector<std::pair<const char*, std::function<void(QWidget*, QListView*)>>> replacements{
+        {"typed",
+         [](QWidget* editor, QListView* view) {
+             QTest::keyClick(view, Qt::Key_5);
+             QTest::keyClick(lineEditor(editor), Qt::Key_6);
+         }},
+        {"pasted",
+         [](QWidget*, QListView* view) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("56"));
+             QTest::keySequence(view, QKeySequence::Paste);
+         }},
+        {"pasted as lines",
+         [](QWidget*, QListView* view) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("5\r6"));
+             QTest::keySequence(view, QKeySequence::Paste);
+         }},
+    };
+    for (const auto& [why, replace] : replacements) {
+        SCOPED_TRACE(why);
+        closed = false;
+        test::onNextModal([&](QWidget* editor) {
+            auto* view = child<QListView>(editor, "rtbEdit");
+            selectLines(view, 0, 1);
+            replace(editor, view);
+            ASSERT_NE(lineEditor(editor), nullptr);
+            EXPECT_NE(shownLines(editor).front(), QStringLiteral("11"));
+            QTest::keySequence(lineEditor(editor), QKeySequence::Undo);
+            EXPECT_EQ(shownLines(editor),
+                      (QStringList{QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("33"), QString()}));
+            EXPECT_EQ(view->selectionModel()->selectedRows().size(), 2);
+            QTest::keyClick(view, Qt::Key_Escape);
+            closed = !editor->isVisible();
+            if (!closed)
+                click(editor, "btnVen");
+        });
+        click(w.get(), "btnOtevri");
+        EXPECT_TRUE(closed);
+    }
     EXPECT_TRUE(prompts.texts().isEmpty());
 
     // A paste replaces them too; saved, the lines stand as pasted.
