@@ -60,6 +60,14 @@ bool holds(TextEncoding encoding, const QString& text) {
     return decodeAs(QByteArrayView(bytes).sliced(mark.encoding == encoding ? mark.bomSize : 0), encoding) == text;
 }
 
+// Whether a UTF-16 file ends in half a character (an odd number of bytes): rewritten line by line, that byte would
+// come before the last line end and shift every character after it.
+bool endsInHalfCharacter(const fs::path& file, TextEncoding encoding) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size % 2 == 1 && (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE);
+}
+
 Error changeError(const QString& fileName, const QString& reason) {
     return Error{0, QStringLiteral("Změna střediska souboru %1: %2").arg(fileName, reason)};
 }
@@ -276,12 +284,18 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
                            QStringLiteral("nové středisko „%1“ obsahuje znak, který nelze zapsat do %2 %3.")
                                .arg(sm, QString::fromUtf8(what), TextFiles::toQString(file)));
     };
+    const auto damaged = [&](const fs::path& file) {
+        return changeError(fileName, QStringLiteral("soubor %1 je poškozený: končí polovinou znaku UTF-16.")
+                                         .arg(TextFiles::toQString(file)));
+    };
     if (hasTwin) {
         const auto old = TextFiles::readAll(oldTwin);
         if (!old.ok())
             return old.error();
         if (!holds(old.value().encoding, sm))
             return cannotHold(oldTwin, "výčetky");
+        if (endsInHalfCharacter(oldTwin, old.value().encoding))
+            return damaged(oldTwin);
         const auto records = withNewSm(old.value().text, fileName, oldTwin, sm, separator, smFieldIndex);
         if (!records.ok())
             return records.error();
@@ -290,11 +304,13 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
     }
     if (oldSummary) {
         const auto old = TextFiles::readAll(*oldSummary);
-        Status s = !old.ok()                          ? Status(old.error())
-                   : !holds(old.value().encoding, sm) ? Status(cannotHold(*oldSummary, "souhrnu"))
-                                                      : stage(*oldSummary, newSummary,
-                                                              withNewStem(old.value().text, oldStem, newStem),
-                                                              old.value().encoding);
+        Status s = !old.ok()                                                ? Status(old.error())
+                   : !holds(old.value().encoding, sm)                       ? Status(cannotHold(*oldSummary, "souhrnu"))
+                   : endsInHalfCharacter(*oldSummary, old.value().encoding) ? Status(damaged(*oldSummary))
+                                                                            : stage(*oldSummary, newSummary,
+                                                                                    withNewStem(old.value().text,
+                                                                                                oldStem, newStem),
+                                                                                    old.value().encoding);
         if (!s.ok()) {
             dropStaged();
             return s.error();

@@ -126,6 +126,10 @@ TEST_F(DataFileOpsTest, ChangeOfSmRefusalsLeaveBothFilesAsTheyWere) {
          "záznam 2"},
         {"short record after a lone CR", QString::fromLatin1(kDay), QStringLiteral("005"),
          "10.12.2026;150121;001;1;12345678;100;01\r10.12.2026;150121\r", nullptr, "záznam 2"},
+        // Rewritten line by line, the last byte of a UTF-16 file cut in a character would shift the line end after it.
+        {"UTF-16 cut in a character", QString::fromLatin1(kDay), QStringLiteral("005"),
+         encodeText(QStringLiteral("10.12.2026;150121;001;1;12345678;100;01\r\n"), TextEncoding::Utf16LE) + 'x',
+         nullptr, "polovinou znaku"},
         {"day file exists", QString::fromLatin1(kDay), QStringLiteral("005"), vyc, kNewDay, "již existuje"},
         {"statement file exists", QString::fromLatin1(kDay), QStringLiteral("005"), vyc, kNewVyc, "již existuje"},
     };
