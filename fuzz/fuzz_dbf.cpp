@@ -1,7 +1,7 @@
 // dBASE tables: any bytes as a table file, opened read-only and read whole; then, as an existing exp_data.dbf of the
 // export folder, given a day's row through the working copy the day totals write (DayTotals::zapisPresKopii: the
-// row found and updated, else appended); then opened for writing as a table of the program's own and given a record
-// holding a value in every field. Stated:
+// row found and updated, else appended), and the same row again with other amounts (now updated); then opened for
+// writing as a table of the program's own and given a record holding a value in every field. Stated:
 //  - a table the day totals wrote reads back with the row, one record more when it had none; a write that failed
 //    left the table's bytes as they were;
 //  - a record appended reads back with its text fields, and the table has one record more; an append that was
@@ -28,14 +28,9 @@ void readWhole(const std::filesystem::path& file) {
 }
 
 
-void dayTotals(QByteArrayView bytes) {
-    const std::filesystem::path exportFolder = fuzz::emptyFolder("export");
-    const std::filesystem::path file = fuzz::writeFile(exportFolder / "exp_data.dbf", bytes);
-    DayTotals::Row row;
-    row.pokladni = 7;
-    row.datum = QDate(2026, 3, 14);
-    row.hodnCHe = Currency::fromCents(12550);
-    row.hodnTic = Currency::fromCents(-80);
+// Writes the row through the working copy as the day totals do: updated where the table has it, else appended.
+// Whether the table had it, and how many records it had before, or an error.
+Result<std::pair<bool, int>> writeRow(const std::filesystem::path& exportFolder, const DayTotals::Row& row) {
     int before = -1;
     bool existed = false;
     const Status written = DayTotals::zapisPresKopii(exportFolder, [&](DbfTable& dbf) -> Status {
@@ -49,10 +44,13 @@ void dayTotals(QByteArrayView bytes) {
         const auto added = dbf.append(DayTotals::hodnotyRadku(row));
         return added.ok() ? Status::success() : Status(added.error());
     });
-    if (!written.ok()) {
-        TRV_FUZZ_ASSERT(fuzz::fileBytes(file) == bytes.toByteArray());
-        return;
-    }
+    if (!written.ok())
+        return written.error();
+    return std::pair(existed, before);
+}
+
+// The table holds the row once written: one record more when it had none.
+void checkRow(const std::filesystem::path& file, const DayTotals::Row& row, bool existed, int before) {
     auto table = DbfTable::open(file, DbfTable::Access::ReadOnly);
     TRV_FUZZ_ASSERT(table.ok());
     TRV_FUZZ_ASSERT(table.value().recordCount() == before + (existed ? 0 : 1));
@@ -62,6 +60,27 @@ void dayTotals(QByteArrayView bytes) {
     TRV_FUZZ_ASSERT(record.ok());
     TRV_FUZZ_ASSERT(record.value().number(QStringLiteral("hodn_CHe")) == row.hodnCHe);
     TRV_FUZZ_ASSERT(record.value().number(QStringLiteral("hodn_Tic")) == row.hodnTic);
+}
+
+// The table as exp_data.dbf of the export folder, given a day's row, then the same row with other amounts.
+void dayTotals(QByteArrayView bytes) {
+    const std::filesystem::path exportFolder = fuzz::emptyFolder("export");
+    const std::filesystem::path file = fuzz::writeFile(exportFolder / "exp_data.dbf", bytes);
+    DayTotals::Row row;
+    row.pokladni = 7;
+    row.datum = QDate(2026, 3, 14);
+    row.hodnCHe = Currency::fromCents(12550);
+    row.hodnTic = Currency::fromCents(-80);
+    for (int round = 0; round < 2; ++round) {
+        const QByteArray was = fuzz::fileBytes(file);
+        const auto written = writeRow(exportFolder, row);
+        if (!written.ok()) {
+            TRV_FUZZ_ASSERT(fuzz::fileBytes(file) == was);
+            return;
+        }
+        checkRow(file, row, written.value().first, written.value().second);
+        row.hodnCHe = Currency::fromCents(99);
+    }
 }
 
 // A value that fits the field: text in the table's encoding and blanks inside only, small numbers, a date.
