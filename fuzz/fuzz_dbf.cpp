@@ -58,8 +58,12 @@ void checkRow(const std::filesystem::path& file, const DayTotals::Row& row, bool
     TRV_FUZZ_ASSERT(found.ok() && found.value().has_value());
     const auto record = table.value().read(*found.value());
     TRV_FUZZ_ASSERT(record.ok());
-    TRV_FUZZ_ASSERT(record.value().number(QStringLiteral("hodn_CHe")) == row.hodnCHe);
-    TRV_FUZZ_ASSERT(record.value().number(QStringLiteral("hodn_Tic")) == row.hodnTic);
+    // An amount is written to its field's decimals (a table of another layout may have fewer than the two of ours).
+    for (const auto& [name, amount] : {std::pair{QStringLiteral("hodn_CHe"), row.hodnCHe},
+                                       std::pair{QStringLiteral("hodn_Tic"), row.hodnTic}}) {
+        const int decimals = table.value().fields()[size_t(table.value().fieldIndex(name))].decimals;
+        TRV_FUZZ_ASSERT(record.value().number(name) == amount.roundedHalfAwayFromZero(decimals));
+    }
 }
 
 // The table as exp_data.dbf of the export folder, given a day's row, then the same row with other amounts.
