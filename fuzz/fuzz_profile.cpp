@@ -5,8 +5,8 @@
 //  - a Windows-1250 or UTF-16 text encodes back to its bytes;
 //  - what is written reads back with the value just set;
 //  - a section of IniSections reads as in the document of the whole file;
-//  - a key written to the file reads back as written, every other key of the file reads as before, and the odd
-//    last byte of a UTF-16 file stays its last byte.
+//  - a key written to the file reads back as written, every other key of the file reads as before (both read in
+//    the encoding the file was read and written in), and the odd last byte of a UTF-16 file stays its last byte.
 #include "FuzzFolder.h"
 #include "platform/IniDocument.h"
 #include "platform/ProfileFile.h"
