@@ -6,6 +6,7 @@
 #include "core/StatementLine.h"
 #include "platform/FolderListing.h"
 #include "platform/SystemErrors.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
 
 #include <optional>
@@ -48,6 +49,23 @@ QString smRefusal(const QString& sm, const QString& separator) {
     if (!separator.isEmpty() && sm.contains(separator))
         return QStringLiteral("Nové středisko „%1“ nesmí obsahovat oddělovač výčetky „%2“.").arg(sm, separator);
     return {};
+}
+
+// Whether a file written in `encoding` holds the text as it is: Windows-1250, the encoding of the stored files, lacks
+// most letters outside Central Europe and would write them as "?", so that the records would carry another SM than
+// the file's name.
+bool holds(TextEncoding encoding, const QString& text) {
+    const QByteArray bytes = encodeText(text, encoding);
+    const FoundEncoding mark = byteOrderMark(bytes);
+    return decodeAs(QByteArrayView(bytes).sliced(mark.encoding == encoding ? mark.bomSize : 0), encoding) == text;
+}
+
+// Whether a UTF-16 file ends in half a character (an odd number of bytes): rewritten line by line, that byte would
+// come before the last line end and shift every character after it.
+bool endsInHalfCharacter(const fs::path& file, TextEncoding encoding) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size % 2 == 1 && (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE);
 }
 
 Error changeError(const QString& fileName, const QString& reason) {
@@ -261,10 +279,23 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
         for (const Companion& c : companions)
             removeQuietly(c.staged);
     };
+    const auto cannotHold = [&](const fs::path& file, const char* what) {
+        return changeError(fileName,
+                           QStringLiteral("nové středisko „%1“ obsahuje znak, který nelze zapsat do %2 %3.")
+                               .arg(sm, QString::fromUtf8(what), TextFiles::toQString(file)));
+    };
+    const auto damaged = [&](const fs::path& file) {
+        return changeError(fileName, QStringLiteral("soubor %1 je poškozený: končí polovinou znaku UTF-16.")
+                                         .arg(TextFiles::toQString(file)));
+    };
     if (hasTwin) {
         const auto old = TextFiles::readAll(oldTwin);
         if (!old.ok())
             return old.error();
+        if (!holds(old.value().encoding, sm))
+            return cannotHold(oldTwin, "výčetky");
+        if (endsInHalfCharacter(oldTwin, old.value().encoding))
+            return damaged(oldTwin);
         const auto records = withNewSm(old.value().text, fileName, oldTwin, sm, separator, smFieldIndex);
         if (!records.ok())
             return records.error();
@@ -273,9 +304,13 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
     }
     if (oldSummary) {
         const auto old = TextFiles::readAll(*oldSummary);
-        Status s = old.ok() ? stage(*oldSummary, newSummary, withNewStem(old.value().text, oldStem, newStem),
-                                    old.value().encoding)
-                            : Status(old.error());
+        Status s = !old.ok()                                                ? Status(old.error())
+                   : !holds(old.value().encoding, sm)                       ? Status(cannotHold(*oldSummary, "souhrnu"))
+                   : endsInHalfCharacter(*oldSummary, old.value().encoding) ? Status(damaged(*oldSummary))
+                                                                            : stage(*oldSummary, newSummary,
+                                                                                    withNewStem(old.value().text,
+                                                                                                oldStem, newStem),
+                                                                                    old.value().encoding);
         if (!s.ok()) {
             dropStaged();
             return s.error();

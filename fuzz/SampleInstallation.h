@@ -1,10 +1,15 @@
 #pragma once
 
 #include "FuzzFolder.h"
+#include "FuzzInput.h"
 #include "core/AppState.h"
+#include "core/CColPolozky.h"
 #include "core/CColStrav.h"
+#include "core/CStrav.h"
+#include "core/SettingsLoader.h"
 #include "platform/Clock.h"
-#include "platform/ScriptedPrompts.h"
+#include "platform/ProfileFile.h"
+#include "QuietPrompts.h"
 
 #include <QDateTime>
 
@@ -14,25 +19,87 @@
 
 namespace trv::fuzz {
 
-// The sample installation's configuration, texts and voucher types in the fuzz folder, loaded once per run, with
-// the clock on a fixed day so that file names carry the same date every run.
+// A program folder inside the fuzz folder: the sample installation's configuration, texts, voucher types and
+// value table, its data folders, its settings loaded by the program's own loaders (the sample's FirmaID turns on
+// whole-code recognition and the cheque layouts) and its types loaded as the receipt's collection. `typesFrom`
+// names a folder whose .ini files replace the sample's definitions. The clock stands on a fixed day, so that
+// file names carry the same date every run. The configuration gets an exchange rate, so that EUR mode values
+// codes instead of failing on every one.
 struct SampleInstallation {
-    SampleInstallation() : clock(QDateTime(QDate(2026, 3, 14), QTime(10, 0))) {
-        for (const char* name : {"TRV7300.ini", "TypStrav.ini", "hodnoty_beta.ini", "langCS.ini"}) {
-            std::error_code ec;
-            std::filesystem::copy_file(std::filesystem::path(TRV_SAMPLE_DIR) / name, folder() / name,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
+    explicit SampleInstallation(const char* sub = "", const char* typesFrom = nullptr)
+        : root(folder() / sub), clock(QDateTime(QDate(2026, 3, 14), QTime(10, 0))) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::create_directories(root, ec);
+        for (const char* name : {"TRV7300.ini", "TypStrav.ini", "hodnoty_beta.ini", "langCS.ini"})
+            fs::copy_file(fs::path(TRV_SAMPLE_DIR) / name, root / name, fs::copy_options::overwrite_existing, ec);
+        if (typesFrom) {
+            for (const auto& entry : fs::directory_iterator(fs::path(TRV_FUZZ_DATA_DIR) / typesFrom))
+                fs::copy_file(entry.path(), root / entry.path().filename(), fs::copy_options::overwrite_existing, ec);
         }
-        state = AppState(folder());
-        types = std::make_unique<CColStrav>(state, prompts, clock);
+        for (const char* sub : {"data", "data/export", "data/expspol", "data/sfb", "data/densfb"})
+            fs::create_directories(root / sub, ec);
+        if (!ProfileFile::write(root / "TRV7300.ini", QStringLiteral("Data"), QStringLiteral("kurzEuro"),
+                                QStringLiteral("25,00"))
+                 .ok())
+            __builtin_trap();
+
+        state = AppState(root);
+        if (!NactiNastaveni(state).ok())
+            __builtin_trap(); // the sample's settings must load
+        loadMainWindowSettings(state);
+        if (!loadDataFolders(state).ok())
+            __builtin_trap();
+        loadReceivingSettings(state);
+        types = std::make_shared<CColStrav>(state, prompts, clock);
         if (!types->NactiINI().ok() || types->count() == 0)
-            __builtin_trap(); // the sample installation must load
+            __builtin_trap(); // the installation's types must load
+        state.gColStrav = types;
+        loaded = state;
     }
 
+    // The state as loaded, with the switches and flags of the input's settings (FuzzInput) and no code booked:
+    //   byte 0: switches 14 (whole-code recognition), 21 (cheque layouts), 16 (EUR), 27 (customer mode),
+    //           10 (statement mode), 11 (records without the date), 28 (depot), 7 (gift check), turned over
+    //   byte 1: switches 24 (chosen type), 43 (errors to the log window), 19 (package/week), 34 (hand-over date),
+    //           37 (groups), 25 (package mode), 12 (SM list), 20 (list exports), turned over
+    //   byte 2: document kind holiday, gift and universal; validity check off; [Platnost] Kontrolovat and
+    //           PovDarkove turned over; AutoDupl turned over; collected safe-bag mode
+    void begin(const FuzzInput& in) {
+        state = loaded;
+        CustomerSwitches& sw = state.sw;
+        bool* const byte0[] = {&sw.gFRozpoznaniKodem, &sw.gFCBA,       &sw.gFEuro, &sw.gFZakaznik,
+                               &sw.gFVycetky,         &sw.gFVycBezData, &sw.gFDepo, &sw.gFDarkove};
+        bool* const byte1[] = {&sw.gFKontrolaSpolecnosti, &sw.gFChybyDoOkna, &sw.gFBalikyTyden, &sw.gFDatumOdvodu,
+                               &sw.gFSkupiny,             &sw.gFBalicky,     &sw.gFSeznamSM,    &sw.gFExportSeznamu};
+        for (int i = 0; i < 8; ++i) {
+            *byte0[i] ^= in.bit(0, i);
+            *byte1[i] ^= in.bit(1, i);
+        }
+        state.gTypDovolena = in.bit(2, 0);
+        state.gTypDarkove = in.bit(2, 1);
+        state.gTypUni = in.bit(2, 2);
+        state.gKontrolaPlatnostiZap = !in.bit(2, 3);
+        state.gKontrolovat ^= in.bit(2, 4);
+        state.gPovDarkove ^= in.bit(2, 5);
+        if (in.bit(2, 6))
+            state.gAutoDupl = state.gAutoDupl.toUpper() == QLatin1String("FALSE") ? QStringLiteral("True")
+                                                                                  : QStringLiteral("False");
+        state.gSafeBag = in.bit(2, 7);
+        for (const auto& t : *types) {
+            t->Polozky = std::make_shared<CColPolozky>();
+            t->DuplPol = std::make_shared<CColPolozky>();
+            t->sumaStravenek = Currency();
+        }
+        state.gColStrav = types;
+    }
+
+    std::filesystem::path root;
+    AppState loaded;
     AppState state;
-    ScriptedPrompts prompts{[](const QString&) {}};
+    QuietPrompts prompts;
     FixedClock clock;
-    std::unique_ptr<CColStrav> types;
+    std::shared_ptr<CColStrav> types;
 };
 
 } // namespace trv::fuzz

@@ -1,30 +1,142 @@
-// The receipt (day) file reader: any bytes as a day data file, each line booked into the sample installation's
-// voucher types as the day totals and the append mode book stored lines, then valued.
+// Day data files: any bytes as a day file of the data folder, under the name the input's first line gives, with the
+// switches and the receipt's state the input's settings give (FuzzInput). The file is
+//  - named: its name read by position (DayFileName), which must build back to itself, and take a new SM;
+//  - appended to the receipt as a receipt start does (Booking::PridejUlozenyKod, the package/week values), which
+//    must weigh what the file was weighed at beforehand (CColStrav::vahaKodu);
+//  - read again code by code as the reader books codes (Booking::PridejKod), which values each code against the
+//    receipt's range (CPolozka::DejHodnotu), and summed per type;
+//  - booked by the summaries' cached booking (StoredCodeBooking), which must give each code the type and the face
+//    value the live recogniser and valuer give it, and keep its text;
+//  - with bit 0 of the target's byte, totalled for its day as the day totals do (DayTotals::spoctiDen).
 #include "SampleInstallation.h"
 #include "core/Booking.h"
+#include "core/CPolozka.h"
+#include "core/DayFileName.h"
+#include "core/DayTotals.h"
 #include "core/ReaderControl.h"
+#include "core/StatementLine.h"
+#include "summaries/StoredCodeBooking.h"
+#include "summaries/StoredCodes.h"
 
 using namespace trv;
 
 namespace {
 
-using Installation = fuzz::SampleInstallation;
+struct Installation : fuzz::SampleInstallation {
+    Installation() {
+        stored = std::make_shared<CColStrav>(state, prompts, clock);
+        if (!stored->NactiINI().ok())
+            __builtin_trap();
+    }
+    // A summary's own collection, loaded from the same definitions.
+    std::shared_ptr<CColStrav> stored;
+};
+
+int indexOf(const CColStrav& types, const CColStrav::StravPtr& type) {
+    for (int i = 0; type && i < types.count(); ++i) {
+        if (types.Item(i + 1) == type)
+            return i;
+    }
+    return -1;
+}
+
+void checkName(const QString& name) {
+    if (const auto parsed = DayFileName::parse(name)) {
+        // Every name parse() reads is one build() writes: the same name, its extension as the program writes it.
+        const auto built = parsed->build();
+        TRV_FUZZ_ASSERT(built.ok());
+        TRV_FUZZ_ASSERT(built.value() == name.left(name.size() - 4) + QStringLiteral(".txt"));
+    }
+    const auto renamed = DayFileName::withSm(name, QStringLiteral("SM9"));
+    TRV_FUZZ_ASSERT(renamed.has_value() == DayFileName::keys(name).sm.has_value());
+    if (renamed)
+        TRV_FUZZ_ASSERT(DayFileName::keys(*renamed).sm == QStringLiteral("SM9"));
+}
+
+void appendAndRead(Installation& inst, const std::filesystem::path& file) {
+    const auto lines = TextFiles::readLines(file);
+    if (!lines.ok())
+        return;
+    CColStrav& receipt = *inst.types;
+    NullReaderControl reader;
+    Booking booking(inst.state, receipt, inst.prompts, reader);
+    const std::optional<Currency> weight = receipt.vahaKodu(lines.value());
+    for (const QString& line : lines.value()) {
+        const auto code = booking.PridejUlozenyKod(line, 1, file);
+        if (code.ok() && code.value() && inst.state.sw.gFBalikyTyden && line != inst.state.gNoRead) {
+            if (const auto value = code.value()->DejHodnotu(CPolozka::Report::Silent); value.ok())
+                if (const auto type = code.value()->TypS())
+                    booking.pripoctiDoBaliku(*type, value.value());
+        }
+    }
+    // The receipt start refuses a file by this weight before it books it: the booking must weigh the same.
+    TRV_FUZZ_ASSERT(receipt.vahaKodu() == weight);
+
+    for (const QString& line : lines.value()) {
+        if (!line.trimmed().isEmpty())
+            (void)booking.PridejKod(line, 1, true);
+    }
+    if (receipt.nactiSouctyStravenek().ok())
+        (void)receipt.GetStrSum();
+}
+
+void storedBooking(Installation& inst, const std::filesystem::path& file) {
+    const auto bytes = StatementLine::readUtf8(file);
+    if (!bytes.ok())
+        return;
+    CColStrav& types = *inst.stored;
+    StoredCodes into(types.count());
+    NullReaderControl reader;
+    StoredCodeBooking booking(inst.state, types, inst.prompts, reader, into);
+    const quint32 fileIndex = into.addFile(QStringLiteral("den"));
+    const std::string noRead = inst.state.gNoRead.toStdString();
+    StatementLine::forEachLine(std::string_view(bytes.value().constData(), size_t(bytes.value().size())),
+                               [&](std::string_view line) {
+        const std::string_view code = StatementLine::trimmed(line);
+        if (code.empty())
+            return;
+        const QString text = QString::fromUtf8(code.data(), qsizetype(code.size()));
+        const auto live = types.NajdiTypKodu(text);
+        const int expected = live.ok() ? indexOf(types, live.value()) : -1;
+        const bool booked = booking.book(code, fileIndex);
+        TRV_FUZZ_ASSERT(booked == (expected >= 0));
+        if (!booked)
+            return;
+        const StoredCodes::List& list = into.codes(expected);
+        TRV_FUZZ_ASSERT(!list.empty());
+        const StoredCodes::Code& c = list[list.size() - 1];
+        if (code.size() <= StoredCodes::kMaxLength)
+            TRV_FUZZ_ASSERT(into.kod(c) == text);
+        TRV_FUZZ_ASSERT(into.isNoRead(c) == (code == noRead));
+        if (into.isNoRead(c))
+            return;
+        CPolozka item;
+        item.Kod = text;
+        item.setTypS(types.Item(expected + 1));
+        const auto value = item.DejHodnotu(CPolozka::Report::Silent);
+        TRV_FUZZ_ASSERT(into.value(c) == (value.ok() ? value.value() : Currency()));
+    });
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Installation inst;
-    const auto file = fuzz::writeInput("260314_001_Fuzz_1.txt", data, size);
-    const auto lines = TextFiles::readLines(file);
-    if (!lines.ok())
-        return 0;
-    NullReaderControl reader;
-    Booking booking(inst.state, *inst.types, inst.prompts, reader);
-    for (const QString& line : lines.value()) {
-        if (!line.trimmed().isEmpty())
-            (void)booking.PridejKod(line, 1, false);
+    const auto in = fuzz::FuzzInput::parse(data, size);
+    inst.begin(in);
+    const std::filesystem::path folder = fuzz::emptyFolder(inst.state.gDatovyAdresar);
+    std::filesystem::create_directories(folder / "export");
+    const auto named = fuzz::NamedFile::of(in.part(0));
+    const auto file = fuzz::writeFile(folder / named.name.toStdString(), named.content);
+    const QString name = TextFiles::toQString(file.filename());
+
+    checkName(name);
+    appendAndRead(inst, file);
+    storedBooking(inst, file);
+    if (in.bit(3, 0)) {
+        NullReaderControl reader;
+        DayTotals totals(inst.state, inst.prompts, inst.clock, reader);
+        (void)totals.spoctiDen(DayFileName::keys(name).datum.value_or(name.left(6)).left(6));
     }
-    (void)inst.types->GetStrSum();
-    booking.VymazBuf();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/CustomerSwitches.h"
 #include "datafiles/tests/DataFilesFixture.h"
+#include "platform/TextCodec.h"
 
 using namespace trv;
 
@@ -125,6 +126,10 @@ TEST_F(DataFileOpsTest, ChangeOfSmRefusalsLeaveBothFilesAsTheyWere) {
          "záznam 2"},
         {"short record after a lone CR", QString::fromLatin1(kDay), QStringLiteral("005"),
          "10.12.2026;150121;001;1;12345678;100;01\r10.12.2026;150121\r", nullptr, "záznam 2"},
+        // Rewritten line by line, the last byte of a UTF-16 file cut in a character would shift the line end after it.
+        {"UTF-16 cut in a character", QString::fromLatin1(kDay), QStringLiteral("005"),
+         encodeText(QStringLiteral("10.12.2026;150121;001;1;12345678;100;01\r\n"), TextEncoding::Utf16LE) + 'x',
+         nullptr, "polovinou znaku"},
         {"day file exists", QString::fromLatin1(kDay), QStringLiteral("005"), vyc, kNewDay, "již existuje"},
         {"statement file exists", QString::fromLatin1(kDay), QStringLiteral("005"), vyc, kNewVyc, "již existuje"},
     };
@@ -237,5 +242,59 @@ TEST_F(DataFileOpsTest, ASummaryThatCannotBeStagedOrIsInTheWayLeavesEveryFileAsI
         EXPECT_FALSE(existsData(kNewDay));
         EXPECT_FALSE(existsData(kNewVyc));
         EXPECT_FALSE(existsData("~150121_005_02_1.vyc.tmp"));
+    }
+}
+
+// The records and the nominal summary must carry the SM the name carries: an SM with a letter the file's encoding
+// lacks (Windows-1250 would write it as "?") is refused before anything is written; one it holds goes through.
+TEST_F(DataFileOpsTest, AnSmTheStoredFilesCannotHoldIsRefused) {
+    const QByteArray vyc = "10.12.2026;150121;001;1;12345678;100;01\r\n";
+    const QByteArray summary = "150121_001_02_1;00001;100\r\n";
+    struct Case {
+        const char* why;
+        QString sm;
+        QByteArray vycBytes; // empty: no statement file
+        QByteArray summaryBytes;
+        const char* refusedIn; // the file the message names, or nullptr when the change goes through
+    };
+    const std::vector<Case> cases{
+        {"Windows-1250 statement file", QStringLiteral("Ж05"), vyc, {}, kVyc},
+        {"Windows-1250 nominal summary", QStringLiteral("Ж05"), {}, summary, "150121_001_02_1.TXT"},
+        {"Czech letters fit Windows-1250", QStringLiteral("Č05"), vyc, summary, nullptr},
+        {"UTF-8 holds every letter", QStringLiteral("Ж05"), QByteArray("ř;150121;001;1;12345678;100;01\r\n"), {},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        writeData(kDay, dayBytes);
+        if (!c.vycBytes.isEmpty())
+            writeData(kVyc, c.vycBytes);
+        if (!c.summaryBytes.isEmpty())
+            writeData("150121_001_02_1.TXT", c.summaryBytes);
+        const auto files = std::distance(std::filesystem::directory_iterator(data), {});
+
+        const auto renamed = DataFileOps::zmenSM(data, QString::fromLatin1(kDay), c.sm, QStringLiteral(";"), 2);
+        if (c.refusedIn == nullptr) {
+            ASSERT_TRUE(renamed.ok()) << renamed.message().toStdString();
+            const QString stem = QStringLiteral("150121_") + c.sm + QStringLiteral("_02_1");
+            if (!c.vycBytes.isEmpty()) {
+                const QByteArray written = read(data / (stem + QStringLiteral(".vyc")).toStdU16String());
+                const QByteArray smBytes = c.vycBytes.startsWith("ř") ? c.sm.toUtf8()
+                                                                       : encodeText(c.sm, TextEncoding::Windows1250);
+                EXPECT_TRUE(written.contains(";" + smBytes + ";")) << written.toStdString();
+            }
+            continue;
+        }
+        ASSERT_FALSE(renamed.ok());
+        EXPECT_TRUE(renamed.message().contains(c.sm)) << renamed.message().toStdString();
+        EXPECT_TRUE(renamed.message().contains(QString::fromLatin1(c.refusedIn))) << renamed.message().toStdString();
+        EXPECT_EQ(readData(kDay), dayBytes);
+        if (!c.vycBytes.isEmpty())
+            EXPECT_EQ(readData(kVyc), c.vycBytes);
+        if (!c.summaryBytes.isEmpty())
+            EXPECT_EQ(readData("150121_001_02_1.TXT"), c.summaryBytes);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), {}), files);
     }
 }
