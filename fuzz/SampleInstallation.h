@@ -94,6 +94,12 @@ struct SampleInstallation {
         state.gColStrav = types;
     }
 
+    // begin(), with the data folder emptied for the input's files.
+    std::filesystem::path beginInEmptyFolder(const FuzzInput& in) {
+        begin(in);
+        return emptyFolder(state.gDatovyAdresar);
+    }
+
     std::filesystem::path root;
     AppState loaded;
     AppState state;
@@ -101,5 +107,14 @@ struct SampleInstallation {
     FixedClock clock;
     std::shared_ptr<CColStrav> types;
 };
+
+// The position (from 0) of `type` among `types`, -1 when it is none of them.
+inline int typeIndex(const CColStrav& types, const CColStrav::StravPtr& type) {
+    for (int i = 0; type && i < types.count(); ++i) {
+        if (types.Item(i + 1) == type)
+            return i;
+    }
+    return -1;
+}
 
 } // namespace trv::fuzz

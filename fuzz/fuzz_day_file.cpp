@@ -32,14 +32,6 @@ struct Installation : fuzz::SampleInstallation {
     std::shared_ptr<CColStrav> stored;
 };
 
-int indexOf(const CColStrav& types, const CColStrav::StravPtr& type) {
-    for (int i = 0; type && i < types.count(); ++i) {
-        if (types.Item(i + 1) == type)
-            return i;
-    }
-    return -1;
-}
-
 void checkName(const QString& name) {
     if (const auto parsed = DayFileName::parse(name)) {
         // Every name parse() reads is one build() writes: the same name, its extension as the program writes it.
@@ -97,7 +89,7 @@ void storedBooking(Installation& inst, const std::filesystem::path& file) {
             return;
         const QString text = QString::fromUtf8(code.data(), qsizetype(code.size()));
         const auto live = types.NajdiTypKodu(text);
-        const int expected = live.ok() ? indexOf(types, live.value()) : -1;
+        const int expected = live.ok() ? fuzz::typeIndex(types, live.value()) : -1;
         const bool booked = booking.book(code, fileIndex);
         TRV_FUZZ_ASSERT(booked == (expected >= 0));
         if (!booked)
@@ -123,8 +115,7 @@ void storedBooking(Installation& inst, const std::filesystem::path& file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Installation inst;
     const auto in = fuzz::FuzzInput::parse(data, size);
-    inst.begin(in);
-    const std::filesystem::path folder = fuzz::emptyFolder(inst.state.gDatovyAdresar);
+    const std::filesystem::path folder = inst.beginInEmptyFolder(in);
     std::filesystem::create_directories(folder / "export");
     const auto named = fuzz::NamedFile::of(in.part(0));
     const auto file = fuzz::writeFile(folder / named.name.toStdString(), named.content);

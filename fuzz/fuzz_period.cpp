@@ -43,14 +43,6 @@ struct Installation : fuzz::SampleInstallation {
     }
 };
 
-int indexOf(const CColStrav& types, const CColStrav::StravPtr& type) {
-    for (int i = 0; type && i < types.count(); ++i) {
-        if (types.Item(i + 1) == type)
-            return i;
-    }
-    return -1;
-}
-
 // Every code loaded is one the recogniser gives the type it is held under.
 void checkTypes(const PeriodCollection& col) {
     const StoredCodes& codes = *col.codes;
@@ -59,7 +51,7 @@ void checkTypes(const PeriodCollection& col) {
             if (c.length() >= StoredCodes::kMaxLength)
                 continue;
             const auto found = col.types->NajdiTypKodu(codes.kod(c));
-            TRV_FUZZ_ASSERT(found.ok() && indexOf(*col.types, found.value()) == t);
+            TRV_FUZZ_ASSERT(found.ok() && fuzz::typeIndex(*col.types, found.value()) == t);
         }
     }
 }
@@ -93,8 +85,7 @@ void checkNoRepeats(const PeriodCollection& col, bool noNoRead, const QString& n
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Installation inst;
     const auto in = fuzz::FuzzInput::parse(data, size);
-    inst.begin(in);
-    const std::filesystem::path folder = fuzz::emptyFolder(inst.state.gDatovyAdresar);
+    const std::filesystem::path folder = inst.beginInEmptyFolder(in);
     const std::filesystem::path safeBag = folder / "sfb";
     std::filesystem::create_directories(safeBag);
     std::error_code ec;

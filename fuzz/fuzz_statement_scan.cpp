@@ -79,8 +79,7 @@ QList<QByteArray> linesOf(const std::filesystem::path& file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Installation inst;
     const auto in = fuzz::FuzzInput::parse(data, size);
-    inst.begin(in);
-    const std::filesystem::path folder = fuzz::emptyFolder(inst.state.gDatovyAdresar);
+    const std::filesystem::path folder = inst.beginInEmptyFolder(in);
     for (const QByteArrayView part : in.parts) {
         const auto named = fuzz::NamedFile::of(part);
         fuzz::writeFile(folder / named.name.toStdString(), named.content);
