@@ -37,4 +37,16 @@ inline std::shared_ptr<CStrav> makeTestType(const TestType& def) {
     return t;
 }
 
+// The layout of a paper cheque of EUR mode as the validity check reads it: its value the first three digits in
+// hundredths, its year of issue the two digits from the fourth, its gift number the sixth digit.
+inline void euroChequeLayout(CStrav& t) {
+    t.PozCastka = 1;
+    t.DelkaCastka = 3;
+    t.KoefCastka = -100;
+    t.PozRok = 4;
+    t.delkaRok = 2;
+    t.pozRCDarkove = 6;
+    t.delkaRCDarkove = 1;
+}
+
 } // namespace trv::test

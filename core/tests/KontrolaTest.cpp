@@ -3,6 +3,7 @@
 #include "VoucherFixture.h"
 #include "core/CheckDigits.h"
 #include "core/ReaderControl.h"
+#include "testsupport/TestVoucherTypes.h"
 
 using namespace trv;
 
@@ -384,16 +385,7 @@ TEST_F(KontrolaTest, OverPlatnostSecondLengthBorrowsTheYearField) {
 TEST_F(KontrolaTest, OverPlatnostWithdrawnEuroIssue) {
     writeFile(QStringLiteral("TRV7300.ini"), QStringLiteral("[Data]\r\nkurzEuro=25\r\n"));
     state.sw.gFEuro = true;
-    // Value: the first three digits in hundredths; year: two digits at 4; gift number: one digit at 6.
-    addType(QStringLiteral("CHQ PAPER"), 12, 0, [](CStrav& t) {
-        t.PozCastka = 1;
-        t.DelkaCastka = 3;
-        t.KoefCastka = -100;
-        t.PozRok = 4;
-        t.delkaRok = 2;
-        t.pozRCDarkove = 6;
-        t.delkaRCDarkove = 1;
-    });
+    addType(QStringLiteral("CHQ PAPER"), 12, 0, test::euroChequeLayout);
     EXPECT_FALSE(kontrola->OverPlatnost(QStringLiteral("330121000000")));
     EXPECT_FALSE(state.bNeplatnaEmise); // reported by the processor as expired
     EXPECT_TRUE(prompts.records().empty());
@@ -464,15 +456,7 @@ TEST_F(KontrolaTest, OverPlatnostRefusesAEuroChequeWhoseValueCannotBeWorkedOut) 
     // withdrawn issue nor its worth can be told. The check refuses it as it is read, naming the missing key, and
     // stops the reader; the processor then adds no message of its own.
     state.sw.gFEuro = true;
-    addType(QStringLiteral("CHQ PAPER"), 12, 0, [](CStrav& t) {
-        t.PozCastka = 1;
-        t.DelkaCastka = 3;
-        t.KoefCastka = -100;
-        t.PozRok = 4;
-        t.delkaRok = 2;
-        t.pozRCDarkove = 6;
-        t.delkaRCDarkove = 1;
-    });
+    addType(QStringLiteral("CHQ PAPER"), 12, 0, test::euroChequeLayout);
     const QString told = QStringLiteral("Kód %1 nebyl zpracován: V konfiguraci chybí klíč kurzEuro v sekci Data.");
     for (const char* kod : {"330121000000", "330152000000"}) {
         for (const bool errorLog : {false, true}) {

@@ -5,6 +5,7 @@
 #include "receipt/tests/ReceiptFixture.h"
 #include "receipt/ui/tests/TypeKeys.h"
 #include "testsupport/GuiTestHelpers.h"
+#include "testsupport/TestVoucherTypes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -238,15 +239,7 @@ TEST_F(frmRucneTest, ABlockedGiftVoucherSilencesOnlyItsOwnSecondMessage) {
 // it, as on the reader's road: not a second time as an expired voucher.
 TEST_F(frmRucneTest, ACodeTheValidityCheckToldOfIsToldOnce) {
     state.sw.gFEuro = true;
-    addType(QStringLiteral("CHQ PAPER"), 16, 0, [](CStrav& t) {
-        t.PozCastka = 1;
-        t.DelkaCastka = 3;
-        t.KoefCastka = -100;
-        t.PozRok = 4;
-        t.delkaRok = 2;
-        t.pozRCDarkove = 6;
-        t.delkaRCDarkove = 1;
-    });
+    addType(QStringLiteral("CHQ PAPER"), 16, 0, test::euroChequeLayout);
     const auto w = open();
     child<QComboBox>(w.get(), "cmbTypStr")->setCurrentIndex(3);
     const QString kod = QStringLiteral("3301520000000000");
