@@ -355,6 +355,15 @@ static QLineEdit* lineEditor(QWidget* editor) {
             return line;
     return nullptr;
 }
+// Escape on the editor's lines: true when it closed the editor at once (nothing was left changed). When it did not,
+// "Zavřít" is pressed, so that a failing test does not leave the editor open.
+static bool escapeCloses(QWidget* editor, QListView* view) {
+    QTest::keyClick(view, Qt::Key_Escape);
+    const bool closed = !editor->isVisible();
+    if (!closed)
+        child<QAbstractButton>(editor, "btnVen")->click();
+    return closed;
+}
 
 TEST_F(frmSouboryTest, EditsTheFileAndWritesItBackAfterTheQuestion) {
     auto w = open();
@@ -663,10 +672,7 @@ TEST_F(frmSouboryTest, SeveralSelectedLinesAreCutOrRemovedAndAnUndoBringsThemBac
                 selected.append(i.data().toString());
             EXPECT_EQ(selected, (QStringList{QStringLiteral("22"), QStringLiteral("kč")}));
             EXPECT_TRUE(enabled(editor, "btnUloz"));
-            QTest::keyClick(view, Qt::Key_Escape);
-            closed = !editor->isVisible();
-            if (!closed)
-                click(editor, "btnVen");
+            closed = escapeCloses(editor, view);
         });
         click(w.get(), "btnOtevri");
         EXPECT_TRUE(closed);
@@ -709,10 +715,7 @@ TEST_F(frmSouboryTest, AKeyTypedOverSeveralLinesReplacesThemAndUndoTakesBackOneC
             QTest::keySequence(view, QKeySequence::Undo);
             EXPECT_EQ(shownLines(editor), lines);
         }
-        QTest::keyClick(view, Qt::Key_Escape);
-        closed = !editor->isVisible();
-        if (!closed)
-            click(editor, "btnVen");
+        closed = escapeCloses(editor, view);
     });
     click(w.get(), "btnOtevri");
     EXPECT_TRUE(closed);
@@ -749,10 +752,7 @@ TEST_F(frmSouboryTest, AKeyTypedOverSeveralLinesReplacesThemAndUndoTakesBackOneC
             EXPECT_EQ(shownLines(editor),
                       (QStringList{QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("33"), QString()}));
             EXPECT_EQ(view->selectionModel()->selectedRows().size(), 2);
-            QTest::keyClick(view, Qt::Key_Escape);
-            closed = !editor->isVisible();
-            if (!closed)
-                click(editor, "btnVen");
+            closed = escapeCloses(editor, view);
         });
         click(w.get(), "btnOtevri");
         EXPECT_TRUE(closed);
@@ -832,10 +832,7 @@ TEST_F(frmSouboryTest, UndoTakesBackTypingSplitsJoinsAndPastes) {
             QTest::keySequence(lineEditor(editor) != nullptr ? static_cast<QWidget*>(lineEditor(editor)) : view,
                                QKeySequence::Undo);
             EXPECT_EQ(shownLines(editor), readLines);
-            QTest::keyClick(view, Qt::Key_Escape);
-            closed = !editor->isVisible();
-            if (!closed)
-                click(editor, "btnVen");
+            closed = escapeCloses(editor, view);
         });
         click(w.get(), "btnOtevri");
         EXPECT_TRUE(closed);
