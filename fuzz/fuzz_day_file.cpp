@@ -1,8 +1,9 @@
 // Day data files: any bytes as a day file of the data folder, under the name the input's first line gives, with the
 // switches and the receipt's state the input's settings give (FuzzInput). The file is
 //  - named: its name read by position (DayFileName), which must build back to itself, and take a new SM;
-//  - appended to the receipt as a receipt start does (Booking::PridejUlozenyKod, the package/week values), which
-//    must weigh what the file was weighed at beforehand (CColStrav::vahaKodu);
+//  - appended to the receipt by the receipt start's own booking of stored lines (ReceiptStartSteps::bookStoredLines:
+//    Booking::PridejUlozenyKod, the package/week values of the SM start; bit 1 of the target's byte picks the SM
+//    start), which must weigh what the file was weighed at beforehand (CColStrav::vahaKodu);
 //  - read again code by code as the reader books codes (Booking::PridejKod), which values each code against the
 //    receipt's range (CPolozka::DejHodnotu), and summed per type;
 //  - booked by the summaries' cached booking (StoredCodeBooking), which must give each code the type and the face
@@ -15,6 +16,8 @@
 #include "core/DayTotals.h"
 #include "core/ReaderControl.h"
 #include "core/StatementLine.h"
+#include "receipt/ReceiptHost.h"
+#include "receipt/ReceiptStartSteps.h"
 #include "summaries/StoredCodeBooking.h"
 #include "summaries/StoredCodes.h"
 
@@ -45,25 +48,21 @@ void checkName(const QString& name) {
         TRV_FUZZ_ASSERT(DayFileName::keys(*renamed).sm == QStringLiteral("SM9"));
 }
 
-void appendAndRead(Installation& inst, const std::filesystem::path& file) {
+void appendAndRead(Installation& inst, const std::filesystem::path& file, bool smStart) {
     const auto lines = TextFiles::readLines(file);
     if (!lines.ok())
         return;
     CColStrav& receipt = *inst.types;
-    NullReaderControl reader;
-    Booking booking(inst.state, receipt, inst.prompts, reader);
     const std::optional<Currency> weight = receipt.vahaKodu(lines.value());
-    for (const QString& line : lines.value()) {
-        const auto code = booking.PridejUlozenyKod(line, 1, file);
-        if (code.ok() && code.value() && inst.state.sw.gFBalikyTyden && line != inst.state.gNoRead) {
-            if (const auto value = code.value()->DejHodnotu(CPolozka::Report::Silent); value.ok())
-                if (const auto type = code.value()->TypS())
-                    booking.pripoctiDoBaliku(*type, value.value());
-        }
-    }
+    RecordingReceiptHost host;
+    (void)ReceiptStartSteps(inst.state, inst.prompts, host)
+        .bookStoredLines(lines.value(), file,
+                         smStart ? ReceiptStartSteps::Start::Sm : ReceiptStartSteps::Start::CashDesk);
     // The receipt start refuses a file by this weight before it books it: the booking must weigh the same.
     TRV_FUZZ_ASSERT(receipt.vahaKodu() == weight);
 
+    NullReaderControl reader;
+    Booking booking(inst.state, receipt, inst.prompts, reader);
     for (const QString& line : lines.value()) {
         if (!line.trimmed().isEmpty())
             (void)booking.PridejKod(line, 1, true);
@@ -122,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString name = TextFiles::toQString(file.filename());
 
     checkName(name);
-    appendAndRead(inst, file);
+    appendAndRead(inst, file, in.bit(3, 1));
     storedBooking(inst, file);
     if (in.bit(3, 0)) {
         NullReaderControl reader;

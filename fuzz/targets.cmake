@@ -10,7 +10,7 @@ foreach(name IN LISTS TRV_FUZZ_TARGETS)
                                                     TRV_FUZZ_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data")
 endforeach()
 # The targets whose code lives above core.
-target_link_libraries(fuzz_day_file PRIVATE trv_summaries)
+target_link_libraries(fuzz_day_file PRIVATE trv_summaries trv_receipt)
 target_link_libraries(fuzz_reader PRIVATE trv_mainwindow)
 target_link_libraries(fuzz_period PRIVATE trv_summaries)
 target_link_libraries(fuzz_statement_scan PRIVATE trv_exports)
