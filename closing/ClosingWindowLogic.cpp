@@ -166,15 +166,18 @@ std::optional<std::filesystem::path> UkonceniPrijmu::ulozSafeBag() {
     return list;
 }
 
-Result<QString> UkonceniPrijmu::vycetka(const StatementChoice& choice) const {
-    const bool prvni = std::exchange(m_prvniVycetka, false);
-    if (prvni && m_state.sw.gFSkupiny) {
+Result<QString> UkonceniPrijmu::vycetkaPriNacteni(const StatementChoice& choice) const {
+    if (m_state.sw.gFSkupiny) {
         auto groups = sectiSkupiny(m_state, m_prompts, m_clock, types(), choice.all ? QString() : choice.typeName,
                                    m_hooks.obdobiBaliky, m_hooks.logujChybu);
         if (!groups.ok())
             return groups.error();
         return zobrazVycetkuSkupin(m_state, groups.value());
     }
+    return vycetka(choice);
+}
+
+Result<QString> UkonceniPrijmu::vycetka(const StatementChoice& choice) const {
     return zobrazVycetku(m_state, types(), m_receipt.zakaznik, choice);
 }
 

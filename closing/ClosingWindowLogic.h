@@ -54,7 +54,11 @@ public:
     // window closes).
     std::optional<std::filesystem::path> ulozSafeBag();
 
-    // The statement for a choice; an error when a code cannot be valued.
+    // The statement every load of the window draws: with product groups by group, else per company and nominal
+    // value. An error when a code cannot be valued.
+    Result<QString> vycetkaPriNacteni(const StatementChoice& choice) const;
+    // The statement of a choice made in the window (the company list, the duplicate removal): per company and
+    // nominal value, also with product groups.
     Result<QString> vycetka(const StatementChoice& choice) const;
     // Empties every type's codes.
     void smazObsah();
@@ -109,9 +113,6 @@ private:
     ClosingHooks m_hooks;
     UlozeniPrijmu m_save;
     std::filesystem::path m_dayFile;
-    // With product groups the statement is drawn by group once, when the window loads; later drawings are per
-    // company.
-    mutable bool m_prvniVycetka = true;
 };
 
 // Removes the NOREAD readings of every type and, with alsoRepeats, every repeated code (the first of equal codes

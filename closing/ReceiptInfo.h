@@ -44,6 +44,9 @@ struct ReceiptInfo {
     QString gDatumVycetky;       // statement date YYMMDD, set by the statement save
     bool gNemazatSoubor = false; // keep the day data file when the receipt is left without saving
     bool gTrideni = false;       // sorting mode: the closing window is loaded but not shown
+    // A collected safe-bag receipt: it has no day file, and the list the closing window writes at load is its
+    // saved form. The receipt's own kind, whatever working mode has been chosen since it started.
+    bool safeBag = false;
     ZvolenyZakaznik zakaznik;
 };
 

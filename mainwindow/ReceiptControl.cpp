@@ -63,7 +63,10 @@ void ReceiptControl::NastavTlacitkaTypu() {
     AppState& state = m_logic.state();
     if (!state.gColStrav)
         return;
-    m_buttons = trv::NastavTlacitkaTypu(*state.gColStrav, m_logic.readerState(), state.gSafeBag, state.gDennySafeBag);
+    // The colour is the operator's sign of where the codes go: a running receipt's own kind (one started from the
+    // menu is a day-file receipt whatever mode an earlier receipt left), else the mode chosen for the next one.
+    const bool safeBag = m_running ? m_logic.journal().safeBag() : state.gSafeBag;
+    m_buttons = trv::NastavTlacitkaTypu(*state.gColStrav, m_logic.readerState(), safeBag, state.gDennySafeBag);
     m_logic.view().showTypeButtons(m_buttons);
 }
 
@@ -82,26 +85,30 @@ void ReceiptControl::PrijemDat() {
     MainWindowView& view = m_logic.view();
     using Item = MainWindowView::MenuItem;
 
-    // A receipt its lost reader left open is ended first, in the mode it was read in: the working mode chosen
-    // below is for the next receipt only.
+    // A receipt its lost reader left open is ended first, in the mode it was read in.
     if (!m_logic.receipt().receiving() && !endOpenReceiptFirst())
         return;
+    // A receipt keeps the working mode it was started in until it ends, so the mode is chosen only when a receipt
+    // is about to start: while one runs the choice is not offered.
+    const bool running = m_logic.receipt().receiving();
 
     if (state.sw.gF44) {
-        m_logic.windows().frmSafeBag();
-        if (state.gSafeBag) {
-            view.setMenuVisible(Item::mnuVyc, false);
-        } else {
-            view.setMenuVisible(Item::mnuVyc, true);
-            view.setMenuVisible(Item::mnuSoucVycObd, state.gDennySafeBag);
-            view.setMenuEnabled(Item::mnuSoucVycDen, true);
+        if (!running) {
+            m_logic.windows().frmSafeBag();
+            if (state.gSafeBag) {
+                view.setMenuVisible(Item::mnuVyc, false);
+            } else {
+                view.setMenuVisible(Item::mnuVyc, true);
+                view.setMenuVisible(Item::mnuSoucVycObd, state.gDennySafeBag);
+                view.setMenuEnabled(Item::mnuSoucVycDen, true);
+            }
+            NastavTlacitkaTypu();
         }
-        NastavTlacitkaTypu();
     } else if (state.gDebug) {
         m_logic.inputLog().start();
     }
 
-    if (m_logic.receipt().receiving()) {
+    if (running) {
         m_logic.prompts().info(m_logic.text(QStringLiteral("ProgramVPrijmu")));
     } else {
         VymazBuf();
@@ -384,8 +391,8 @@ ReceiptControl::Outcome ReceiptControl::handOver(std::optional<int> packageAnswe
     AppState& state = m_logic.state();
     m_logic.portSetup().NastavPrijem(false);
     // A document number that is not remembered would be given to the next receipt as well. A receipt without
-    // a file of its own (safe bag) has no number.
-    if (!m_logic.gDatovySoubor().isEmpty())
+    // a day file has no number; a safe-bag receipt has none either, whatever file an earlier receipt named.
+    if (!m_logic.journal().safeBag() && !m_logic.gDatovySoubor().isEmpty())
         if (const Status remembered = UlozPosledniSoubor(state, m_logic.gDatovySoubor()); !remembered)
             m_logic.prompts().error(remembered.message());
     m_logic.view().setBusy(false);

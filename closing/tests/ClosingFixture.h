@@ -140,6 +140,19 @@ struct ClosingEnv {
         return codes;
     }
 
+    // Product groups: two group types, one per product of the first two companies; the third company has none.
+    void writeGroups() const {
+        EXPECT_TRUE(
+            TextFiles::writeBytes(
+                folder / "TypStravGroup.ini",
+                "[TYPY]\r\nPocet=2\r\n"
+                "[TYP1]\r\nNazev=Cheque skupina\r\nDelka=22\r\nPozCastka=13\r\nDelkaCastka=5\r\nKoefCastka=1\r\n"
+                "GroupType=1\r\n"
+                "[TYP2]\r\nNazev=Sodexo skupina\r\nDelka=10\r\nPozCastka=7\r\nDelkaCastka=4\r\n"
+                "KoefCastka=-10\r\nGroupType=2\r\n")
+                .ok());
+    }
+
     std::filesystem::path dataFile(const QString& name) const { return folder / "data" / name.toStdU16String(); }
     QByteArray bytes(const std::filesystem::path& file) const {
         const auto read = TextFiles::readBytes(file);

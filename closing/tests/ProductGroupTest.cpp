@@ -10,17 +10,10 @@ using trv::test::ClosingTest;
 
 namespace {
 
-// Two group types, one per product of the first two companies; the third company has none.
-const char* kGroups = "[TYPY]\r\nPocet=2\r\n"
-                      "[TYP1]\r\nNazev=Cheque skupina\r\nDelka=22\r\nPozCastka=13\r\nDelkaCastka=5\r\nKoefCastka=1\r\n"
-                      "GroupType=1\r\n"
-                      "[TYP2]\r\nNazev=Sodexo skupina\r\nDelka=10\r\nPozCastka=7\r\nDelkaCastka=4\r\nKoefCastka=-10\r\n"
-                      "GroupType=2\r\n";
-
 class ProductGroupTest : public ClosingTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TextFiles::writeBytes(env.folder / "TypStravGroup.ini", kGroups).ok());
+        env.writeGroups();
         env.state.sw.gFSkupiny = true;
     }
     Result<GroupStatement> tally(const QString& chosen = {}, const PackageCounts& packages = {}) {
@@ -121,13 +114,16 @@ TEST_F(ProductGroupTest, ChosenProductAndPackageCounts) {
 
 TEST_F(ProductGroupTest, PrintedStatementAndTheClosingWindowLogic) {
     UkonceniPrijmu logic(env.state, env.receipt, env.prompts, env.clock, env.printer, {});
-    // The first drawing is by group, later ones per company.
-    const auto first = logic.vycetka(StatementChoice::allCompanies());
-    ASSERT_TRUE(first.ok());
-    EXPECT_TRUE(first.value().startsWith(QStringLiteral("Cheque skupina\r\n")));
-    const auto second = logic.vycetka(StatementChoice::allCompanies());
-    ASSERT_TRUE(second.ok());
-    EXPECT_FALSE(second.value().startsWith(QStringLiteral("Cheque skupina")));
+    // Every load draws by group, however often the window is loaded; a choice in the window draws per company.
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        const auto loaded = logic.vycetkaPriNacteni(StatementChoice::allCompanies());
+        ASSERT_TRUE(loaded.ok());
+        EXPECT_TRUE(loaded.value().startsWith(QStringLiteral("Cheque skupina\r\n")));
+        const auto chosen = logic.vycetka(StatementChoice::allCompanies());
+        ASSERT_TRUE(chosen.ok());
+        EXPECT_FALSE(chosen.value().startsWith(QStringLiteral("Cheque skupina")));
+    }
 
     env.prompts.queueAnswer(Prompts::Answer::Ok);
     logic.tiskSouctu(StatementChoice::allCompanies());

@@ -58,6 +58,7 @@ bool frmUkonceniPr::Form_Load(const std::filesystem::path& dayFile) {
         closingui::setCaption(control, config, kSection);
 
     m_logika.setDenniSoubor(dayFile);
+    m_safeBag = m_logika.receiptInfo().safeBag;
     naplnCmbStrav();
 
     const bool zakaznik = m_state.sw.gFZakaznik;
@@ -75,7 +76,7 @@ bool frmUkonceniPr::Form_Load(const std::filesystem::path& dayFile) {
         if (const auto status = m_logika.vyhodNoreadPriNacteni())
             m_ui->staBar->showMessage(*status);
     }
-    zobrazVycetku();
+    ukazVycetku(m_logika.vycetkaPriNacteni(volba()));
 
     if (m_state.gAS400) {
         m_ui->btnUloz->setEnabled(false);
@@ -85,7 +86,7 @@ bool frmUkonceniPr::Form_Load(const std::filesystem::path& dayFile) {
     // mode), never the button that happens to have the focus.
     QPushButton* hlavni = zakaznik ? m_ui->cmbTiskVyc : m_state.gAS400 ? m_ui->btnAS400 : m_ui->btnUloz;
     hlavni->setDefault(true);
-    if (m_state.gSafeBag) {
+    if (m_safeBag) {
         m_ui->btnUloz->setEnabled(false);
         const QString zavriText =
             closingui::languageText(config, QStringLiteral("FrmAbout"), QStringLiteral("btnZavri"));
@@ -114,7 +115,10 @@ StatementChoice frmUkonceniPr::volba() const {
 }
 
 void frmUkonceniPr::zobrazVycetku() {
-    const auto text = m_logika.vycetka(volba());
+    ukazVycetku(m_logika.vycetka(volba()));
+}
+
+void frmUkonceniPr::ukazVycetku(const Result<QString>& text) {
     if (!text.ok()) {
         m_ui->rtbTextSouc->clear();
         m_prompts.error(text.message());
@@ -128,14 +132,14 @@ void frmUkonceniPr::zavri(Konec konec) {
     // Only a receipt that was saved, exported or discarded on purpose has ended; every other close leaves it
     // running with its codes.
     const bool ended = konec == Konec::Ulozeno || konec == Konec::Vytisteno || konec == Konec::As400 ||
-                       konec == Konec::Storno || (konec == Konec::Zavreno && m_state.gSafeBag);
+                       konec == Konec::Storno || (konec == Konec::Zavreno && m_safeBag);
     done(ended ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void frmUkonceniPr::reject() {
     // Escape and the close box: the receipt is not saved, but it is not lost either (it keeps running).
-    // In safe-bag mode the list written at load holds the receipt, so closing ends it.
-    if (!m_state.gSafeBag && !m_logika.potvrdOdchod(UkonceniPrijmu::Odchod::Zavrit))
+    // A safe-bag receipt is held by the list written at load, so closing ends it.
+    if (!m_safeBag && !m_logika.potvrdOdchod(UkonceniPrijmu::Odchod::Zavrit))
         return;
     zavri(Konec::Zavreno);
 }
@@ -200,7 +204,13 @@ void frmUkonceniPr::cmdExportSpol_Click() {
 }
 
 void frmUkonceniPr::btnVen_Click() {
-    if (!m_state.gSafeBag && !m_logika.potvrdOdchod(UkonceniPrijmu::Odchod::Storno))
+    // "Zavřít" of a safe-bag receipt: its list, written at load, is the receipt saved. Nothing of it is removed,
+    // and it took no document number to give back.
+    if (m_safeBag) {
+        zavri(Konec::Zavreno);
+        return;
+    }
+    if (!m_logika.potvrdOdchod(UkonceniPrijmu::Odchod::Storno))
         return;
     m_logika.storno();
     zavri(Konec::Storno);

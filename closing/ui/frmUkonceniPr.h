@@ -24,7 +24,8 @@ public:
     // How the receipt was finished.
     enum class Konec {
         Otevreno,  // not yet closed (or loaded in sorting mode)
-        Zavreno,   // Escape or the close box: nothing saved, nothing deleted, the receipt keeps running
+        Zavreno,   // Escape or the close box: nothing saved, nothing deleted, the receipt keeps running; for a
+                   // safe bag also btnVen ("Zavřít"), and the receipt has ended with the list its load wrote
         Ulozeno,   // btnUloz
         Vytisteno, // cmbTiskVyc: saved and printed
         As400,     // btnAS400
@@ -52,6 +53,7 @@ public:
 private:
     void naplnCmbStrav();
     void zobrazVycetku();
+    void ukazVycetku(const Result<QString>& text);
     StatementChoice volba() const;
     void zavri(Konec konec);
 
@@ -73,6 +75,8 @@ private:
     ClosingHooks m_hooks;
     UkonceniPrijmu m_logika;
     Konec m_konec = Konec::Otevreno;
+    // The receipt this load closes is a collected safe-bag receipt.
+    bool m_safeBag = false;
     bool m_unloaded = false;
 };
 

@@ -160,7 +160,7 @@ ClosingHooks WidgetReceiptWindows::hooks() {
 }
 
 // The receipt is known by what its start recorded; a receipt no start has dated (none has run in this session)
-// is dated the day it is closed on. The sorting mode is the main window's.
+// is dated the day it is closed on. The sorting mode is the main window's, the kind the receipt journal's.
 void WidgetReceiptWindows::fillReceipt() {
     m_receipt.gDatumPrijmu = m_state.gDatumPrijmu.isEmpty() ? dateYYMMDD(m_clock.today()) : m_state.gDatumPrijmu;
     m_receipt.gSM = m_state.gSM;
@@ -173,6 +173,9 @@ void WidgetReceiptWindows::fillReceipt() {
     m_receipt.zakaznik = {m_state.gZakCislo,    m_state.gZakIC,      m_state.gZakNazev,    m_state.gZakAdresa,
                           m_state.gZakOdpovida, m_state.gZakTelefon, m_state.gZakCisloSpol};
     m_receipt.gTrideni = m_window->logic().gTrideni();
+    // The kind is the receipt's own, as its start began it: the working mode may have been chosen since for the
+    // next receipt, and a receipt started from the menu is a day-file receipt whatever mode an earlier one left.
+    m_receipt.safeBag = m_window->logic().journal().safeBag();
 }
 
 void WidgetReceiptWindows::caretToEnd() {

@@ -641,8 +641,9 @@ void frmHlavni::showTypeButtons(const std::vector<TypeButton>& buttons) {
             button->setAutoFillBackground(false);
             button->setPalette(QPalette());
         } else {
+            // A button fills its background with its own role (Button), not with Window.
             QPalette palette = button->palette();
-            palette.setColor(QPalette::Window,
+            palette.setColor(button->backgroundRole(),
                              type.colour == TypeButton::Colour::SafeBag ? kSafeBagColour : kDailySafeBagColour);
             button->setPalette(palette);
             button->setAutoFillBackground(true);

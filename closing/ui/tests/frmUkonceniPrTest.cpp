@@ -199,28 +199,88 @@ TEST_F(frmUkonceniPrTest, CustomerModeSavesAndPrintsEveryCompany) {
     EXPECT_EQ(env.prompts.texts().last(), QStringLiteral("Tisk součtů proběhl."));
 }
 
-TEST_F(frmUkonceniPrTest, SafeBagModeWritesTheListAtLoad) {
-    env.state.gSafeBag = true;
-    auto w = window();
-    open(*w, dayFile, [](QWidget* modal) {
-        EXPECT_FALSE(child<QPushButton>(modal, "btnUloz")->isEnabled());
-        EXPECT_EQ(child<QPushButton>(modal, "btnVen")->text(), QStringLiteral("Zavřít"));
-        auto* periodSummary = child<QPushButton>(modal, "cmdExportSpol");
-        EXPECT_FALSE(periodSummary->isHidden());
-        EXPECT_FALSE(periodSummary->isEnabled()); // the period summary window is not part of this program yet
-        modal->close();
-    });
-    EXPECT_EQ(env.bytes(env.folder / "sfb" / "260314164530.sfb").count('\n'), 10);
+// The window closes the receipt as the kind of receipt it is, whatever working mode has been chosen since: a safe bag
+// has its list written at load and "Zavřít" ends it, removing nothing and giving back no document number; a day-file
+// receipt is saved with "Ulož" and writes no list.
+TEST_F(frmUkonceniPrTest, TheReceiptIsClosedAsItsOwnKindWhateverTheModeNow) {
+    for (const bool safeBag : {true, false}) {
+        SCOPED_TRACE(safeBag);
+        ClosingEnv here;
+        ASSERT_TRUE(
+            TextFiles::writeAll(here.dataFile(QStringLiteral("260314007_2.txt")), QStringLiteral("x\r\n")).ok());
+        const std::filesystem::path file = here.dataFile(QStringLiteral("260314007_2.txt"));
+        here.state.gSouborVytvorenNovy = true;
+        here.receipt.safeBag = safeBag;
+        here.state.gSafeBag = !safeBag; // the mode chosen since for the next receipt
+        frmUkonceniPr w(here.state, here.receipt, here.prompts, here.clock, here.printer);
+        bool saveEnabled = false;
+        QString leave;
+        bool periodSummaryShown = false;
+        bool periodSummaryEnabled = false;
+        onNextModal([&](QWidget* modal) {
+            saveEnabled = child<QPushButton>(modal, "btnUloz")->isEnabled();
+            leave = child<QPushButton>(modal, "btnVen")->text();
+            periodSummaryShown = !child<QPushButton>(modal, "cmdExportSpol")->isHidden();
+            periodSummaryEnabled = child<QPushButton>(modal, "cmdExportSpol")->isEnabled();
+            child<QPushButton>(modal, safeBag ? "btnVen" : "btnUloz")->click();
+            // A window that asks instead of closing fails below rather than waiting for an answer.
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->done(QDialog::Rejected);
+        });
+        w.Otevri(file);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(saveEnabled, !safeBag);
+        EXPECT_EQ(leave, safeBag ? QStringLiteral("Zavřít") : QStringLiteral("Storno"));
+        EXPECT_EQ(periodSummaryShown, safeBag);
+        EXPECT_FALSE(periodSummaryEnabled); // the period summary window is not part of this window's test
+        EXPECT_EQ(TextFiles::exists(here.folder / "sfb" / "260314164530.sfb"), safeBag);
+        if (safeBag) {
+            EXPECT_EQ(here.bytes(here.folder / "sfb" / "260314164530.sfb").count('\n'), 10);
+            EXPECT_EQ(w.konec(), frmUkonceniPr::Konec::Zavreno);
+            EXPECT_EQ(here.bytes(file), QByteArray("x\r\n"));
+        } else {
+            EXPECT_EQ(w.konec(), frmUkonceniPr::Konec::Ulozeno);
+            EXPECT_EQ(here.bytes(file).count('\n'), 10);
+        }
+        EXPECT_EQ(here.state.config.CtiKonfig(QStringLiteral("Data"), QStringLiteral("LastFile"), QString()),
+                  QStringLiteral("260314001_0005"));
+    }
 }
 
 TEST_F(frmUkonceniPrTest, SortingModeLoadsWithoutShowing) {
     env.receipt.gTrideni = true;
-    env.state.gSafeBag = true;
+    env.receipt.safeBag = true;
     auto w = window();
     w->Otevri(dayFile); // returns at once: nothing modal to answer
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->konec(), frmUkonceniPr::Konec::Otevreno);
     EXPECT_TRUE(TextFiles::exists(env.folder / "sfb" / "260314164530.sfb"));
+}
+
+// With product groups every load draws the group statement, also the load that shows the window a sorting-mode end
+// left loaded and hidden; a company chosen in the list is drawn per company.
+TEST_F(frmUkonceniPrTest, EveryLoadDrawsTheGroupStatement) {
+    env.writeGroups();
+    env.state.sw.gFSkupiny = true;
+    auto w = window();
+    env.receipt.gTrideni = true;
+    w->Otevri(dayFile);
+    auto* statement = child<QPlainTextEdit>(w.get(), "rtbTextSouc");
+    EXPECT_TRUE(statement->toPlainText().startsWith(QStringLiteral("Cheque skupina\n")))
+        << statement->toPlainText().toStdString();
+
+    env.receipt.gTrideni = false;
+    QString shown;
+    QString chosen;
+    env.prompts.queueAnswer(Prompts::Answer::No); // leaving confirmed
+    open(*w, dayFile, [&](QWidget* modal) {
+        shown = child<QPlainTextEdit>(modal, "rtbTextSouc")->toPlainText();
+        child<QComboBox>(modal, "cmbStrav")->setCurrentIndex(1);
+        chosen = child<QPlainTextEdit>(modal, "rtbTextSouc")->toPlainText();
+        modal->close();
+    });
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Cheque skupina\n"))) << shown.toStdString();
+    EXPECT_FALSE(chosen.contains(QStringLiteral("skupina"))) << chosen.toStdString();
 }
 
 TEST_F(frmUkonceniPrTest, WithoutAPrinterThePrintGoesToAPdfAndTheOperatorIsTold) {

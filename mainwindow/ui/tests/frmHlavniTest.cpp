@@ -31,6 +31,8 @@
 #include "testsupport/TestVoucherTypes.h"
 #include "testsupport/db/PostgresServer.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QMenu>
@@ -48,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 using namespace trv;
 using trv::test::child;
@@ -190,6 +193,11 @@ struct MainWindowRig {
     }
     QColor statusColour() const {
         return child<QStatusBar>(window.get(), "StatusBar1")->palette().color(QPalette::Window);
+    }
+    // The colour a voucher-type button is painted in, as the operator sees it: a pixel of its background.
+    QColor typeButtonColour(const char* name) const {
+        const QImage image = child<QRadioButton>(window.get(), name)->grab().toImage();
+        return image.pixelColor(image.width() - 2, 1);
     }
     QAction* action(const char* name) const { return child<QAction>(window.get(), name); }
     VerticalMenu* menu(const char* name) const { return child<VerticalMenu>(window.get(), name); }
@@ -682,8 +690,50 @@ TEST_F(frmHlavniTest, ASafeBagStartShowsReceivingOnlyOnceThePortIsOpen) {
     EXPECT_EQ(statusColour(), kGreen);
     EXPECT_EQ(prompts.records().back().text, QStringLiteral("Pozor, režim safe bag."));
     EXPECT_EQ(prompts.records().back().icon, Prompts::Icon::Exclamation);
-    EXPECT_EQ(child<QRadioButton>(window.get(), "optT0")->palette().color(QPalette::Window), QColor(192, 192, 255));
+    EXPECT_EQ(typeButtonColour("optT0"), QColor(192, 192, 255));
 }
+
+namespace {
+
+struct ModeColour {
+    const char* name;
+    bool safeBag;
+    bool dennySafeBag;
+    QColor colour; // invalid: the colour of button faces
+};
+
+void PrintTo(const ModeColour& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TypeButtonColour : public ::testing::TestWithParam<ModeColour>, protected MainWindowRig {};
+
+} // namespace
+
+// The voucher-type buttons are the operator's sign of where the codes go: painted light blue for a safe bag, light
+// orange for a daily safe bag, and in the colour of button faces at the cash desk.
+TEST_P(TypeButtonColour, TheTypeButtonsArePaintedInTheColourOfTheWorkingMode) {
+    const ModeColour& c = GetParam();
+    configure(QStringLiteral("STD"), {44});
+    windows.onSafeBag = [this, c] {
+        state.gSafeBag = c.safeBag;
+        state.gDennySafeBag = c.dennySafeBag;
+    };
+    startDialogStarts(QStringLiteral("12345678.txt"));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(receiving());
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    for (const char* button : {"optT0", "optT1"}) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(typeButtonColour(button), c.colour.isValid() ? c.colour : face);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, TypeButtonColour,
+                         ::testing::Values(ModeColour{"SafeBag", true, false, QColor(192, 192, 255)},
+                                           ModeColour{"DailySafeBag", false, true, QColor(255, 192, 128)},
+                                           ModeColour{"CashDesk", false, false, QColor()}),
+                         [](const ::testing::TestParamInfo<ModeColour>& info) { return std::string(info.param.name); });
 
 // --- Unload
 
