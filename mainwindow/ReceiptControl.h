@@ -31,8 +31,8 @@ public:
 
     explicit ReceiptControl(MainWindowLogic& logic);
 
-    // vmnNab item 1: the working mode (customer switch 44), the receipt-start dialog, the voucher-type buttons
-    // and the counter window.
+    // vmnNab item 1: the working mode (customer switch 44; not offered while a receipt runs, which keeps its own),
+    // the receipt-start dialog, the voucher-type buttons and the counter window.
     void PrijemDat();
     // The menu's receipt start (prijem).
     void prijem_Click();
