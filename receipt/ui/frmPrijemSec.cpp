@@ -74,6 +74,9 @@ void frmPrijemSec::Form_Load() {
     }
     const SmReceiptStart::View& view = loaded.value();
 
+    // The dialog opens on a new file. The sorting variant then disables the entries, the file field among them:
+    // a start in sorting mode names no file.
+    optNovy_Click(m_ui->optNovy->isChecked());
     if (sw.gF33) {
         m_ui->chkSorting->setVisible(true);
         m_ui->chkSorting->setChecked(true);
@@ -151,7 +154,6 @@ void frmPrijemSec::Form_Load() {
         m_ui->txtOperator->setText(view.operator_);
         m_ui->txtOperator->setEnabled(false);
     }
-    optNovy_Click(m_ui->optNovy->isChecked());
     m_loaded = true;
 }
 

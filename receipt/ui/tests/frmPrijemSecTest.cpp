@@ -308,18 +308,29 @@ TEST_F(frmPrijemSecTest, TheWeekSpinnerAsksUpwardsWrapsAfterEightAndResetsThePac
 }
 
 TEST_F(frmPrijemSecTest, SortingModeDisablesTheEntriesUntilTheBoxIsUnchecked) {
+    const char* const entries[] = {"lblTypSeku", "cmbTypSeku",     "optNovy",        "txtSoubor",        "Label1",
+                                   "txtSM",      "txtOperator",    "txtPoradi",      "txtBalik",         "txtTyden",
+                                   "dtDek",      "txtIdentObalky", "lblNastavBalik", "cmbTypStravBalik", "txtBalikSpol",
+                                   "txtDepo",    "optBarC",        "optPrid",        "listDataS",        "Label4",
+                                   "Label6",     "Label7"};
+    const auto enabled = [&entries](QWidget* w) {
+        QStringList names;
+        for (const char* name : entries) {
+            if (child<QWidget>(w, name)->isEnabled())
+                names.append(QString::fromLatin1(name));
+        }
+        return names;
+    };
     state.sw.gF33 = true;
     auto w = open();
     EXPECT_TRUE(host.trideni());
     auto* box = child<QCheckBox>(w.get(), "chkSorting");
     EXPECT_TRUE(box->isChecked());
-    EXPECT_FALSE(child<QLineEdit>(w.get(), "txtSM")->isEnabled());
-    EXPECT_FALSE(child<QListWidget>(w.get(), "listDataS")->isEnabled());
+    EXPECT_EQ(enabled(w.get()), QStringList());
     box->click();
     EXPECT_FALSE(host.trideni());
     EXPECT_EQ(host.caption(), QStringLiteral("Zpracování"));
-    EXPECT_TRUE(child<QLineEdit>(w.get(), "txtSM")->isEnabled());
-    EXPECT_TRUE(child<QDateEdit>(w.get(), "dtDek")->isEnabled());
+    EXPECT_EQ(enabled(w.get()).size(), std::size(entries));
     box->click();
     EXPECT_TRUE(host.trideni());
     EXPECT_EQ(host.caption(), QStringLiteral("Třídění"));
