@@ -240,6 +240,8 @@ TEST_F(frmPrijemSecTest, EveryVoucherTypeKeepsItsPackageDigitPastTenTypes) {
     auto* typ = child<QComboBox>(w.get(), "cmbTypStravBalik");
     ASSERT_EQ(typ->count(), 12);
     EXPECT_EQ(balik->text(), QStringLiteral("111111111111"));
+    // All of them in sight.
+    EXPECT_GT(balik->width(), balik->fontMetrics().horizontalAdvance(balik->text()));
 
     const struct {
         int type;
