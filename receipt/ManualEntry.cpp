@@ -84,10 +84,10 @@ ManualEntry::Outcome ManualEntry::submit(const QString& kod) {
     if (!OverInterleave(types, kod))
         return refuse("ChybaInterleave");
     // As on the reader's road: a code the validity check has told the operator of itself (an invalid issue, a
-    // cheque it cannot value) gets no second message.
+    // cheque it cannot value) gets no second message. It is refused all the same: typed again from an empty box.
     m_state.bNeplatnaEmise = false;
     if (!kontrola.OverPlatnost(kod))
-        return m_state.bNeplatnaEmise ? Outcome{Outcome::Kind::Silent, {}} : refuse("PlatnostVyprsela");
+        return m_state.bNeplatnaEmise ? Outcome{Outcome::Kind::Refused, {}} : refuse("PlatnostVyprsela");
     if (!kontrola.OverRozsah(kod))
         return {Outcome::Kind::Refused,
                 m_state.config.DejText(kSection, QStringLiteral("NepovRozsah")) + QStringLiteral("\r\n")};

@@ -44,9 +44,11 @@ public:
         enum class Kind {
             Nothing, // empty text
             Booked,  // booked and added to the receipt box
-            Refused, // not booked; `message` (when not empty) is to be shown, the code is to be typed again
-            Silent,  // a code a check has just reported itself (a blocked gift voucher, an invalid issue, a cheque
-                     // it cannot value): not booked, no second message
+            Refused, // not booked; `message` (when not empty) is to be shown, the code is to be typed again; no
+                     // message when a check or the booking has told the operator itself (an invalid issue, a
+                     // cheque the validity check cannot value, a code of no value)
+            Silent,  // a blocked gift voucher its check has just reported itself: not booked, no second message,
+                     // the code stays for the operator to see
         };
         Kind kind = Kind::Nothing;
         QString message;

@@ -8,6 +8,8 @@
 #include "platform/Prompts.h"
 #include "receipt/ReceiptHost.h"
 
+#include <algorithm>
+
 namespace trv {
 
 namespace {
@@ -23,7 +25,7 @@ PackageNumbering::PackageNumbering(AppState& state, Prompts& prompts, const Cloc
     : m_state(state), m_prompts(prompts), m_clock(clock), m_host(host) {}
 
 QString PackageNumbering::vsechnyJednicky(int count) {
-    return QString(std::clamp(count, 0, 17), u'1');
+    return QString(std::max(count, 0), u'1');
 }
 
 QString PackageNumbering::cislaBaliku(const QString& stored, int count) {
@@ -76,7 +78,10 @@ Status PackageNumbering::nactiBaliky(bool varovani) {
 Result<QString> PackageNumbering::zmenBalik(const QString& balik, int index, int value, bool up) {
     if (index < 0)
         return balik;
-    const QString novy = balik.left(index) + QString::number(value) + balik.mid(index + 1);
+    // A type past the end of a shorter stored string gets its digit at its own place, not right after the last
+    // digit, where it would be another type's; the types between start at package 1.
+    const QString doplneny = balik.size() > index ? balik : balik.leftJustified(index + 1, u'1');
+    const QString novy = doplneny.left(index) + QString::number(value) + doplneny.mid(index + 1);
     if (const Status written = zapis(kPoslBalik, novy); !written)
         return written.error();
     const Config& config = m_state.config;

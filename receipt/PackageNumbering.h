@@ -22,7 +22,7 @@ class PackageNumbering {
 public:
     PackageNumbering(AppState& state, Prompts& prompts, const Clock& clock, ReceiptHost& host);
 
-    // "1" for each of `count` voucher types (at most seventeen).
+    // "1" for each of `count` voucher types, however many.
     static QString vsechnyJednicky(int count);
     // The package digits as stored: the key's number written back as digits (leading blanks and zeros drop);
     // all ones when the key is missing or empty.
@@ -37,7 +37,7 @@ public:
     Status nactiBaliky(bool varovani);
 
     // The package spinner moved to `value` for the type at `index` (up: the package warnings show again while
-    // the packages are reloaded). Returns the new package digits.
+    // the packages are reloaded). Returns the new package digits, one for every type the string holds.
     Result<QString> zmenBalik(const QString& balik, int index, int value, bool up);
 
     struct Tyden {

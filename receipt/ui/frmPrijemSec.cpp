@@ -7,6 +7,7 @@
 #include "receipt/ui/frmZakaznik.h"
 #include "ui_frmPrijemSec.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -74,6 +75,9 @@ void frmPrijemSec::Form_Load() {
     }
     const SmReceiptStart::View& view = loaded.value();
 
+    // The dialog opens on a new file. The sorting variant then disables the entries, the file field among them:
+    // a start in sorting mode names no file.
+    optNovy_Click(m_ui->optNovy->isChecked());
     if (sw.gF33) {
         m_ui->chkSorting->setVisible(true);
         m_ui->chkSorting->setChecked(true);
@@ -109,7 +113,7 @@ void frmPrijemSec::Form_Load() {
     }
 
     if (sw.gFBalikyTyden) {
-        m_ui->txtBalik->setText(view.balik);
+        showBalik(view.balik);
         m_ui->txtTyden->setText(view.tyden);
         for (QWidget* w : std::initializer_list<QWidget*>{
                  m_ui->cmbTypStravBalik, m_ui->lblNastavBalik, m_ui->txtBalikSpol, m_ui->UpDownBalik, m_ui->txtBalik,
@@ -151,7 +155,6 @@ void frmPrijemSec::Form_Load() {
         m_ui->txtOperator->setText(view.operator_);
         m_ui->txtOperator->setEnabled(false);
     }
-    optNovy_Click(m_ui->optNovy->isChecked());
     m_loaded = true;
 }
 
@@ -272,6 +275,13 @@ void frmPrijemSec::flbDataS_Click() {
         m_ui->btnPrijem->setEnabled(true);
 }
 
+void frmPrijemSec::showBalik(const QString& balik) {
+    m_ui->txtBalik->setText(balik);
+    // Every type's digit in sight, however many types there are.
+    const QFontMetrics metrics = m_ui->txtBalik->fontMetrics();
+    m_ui->txtBalik->setMinimumWidth(metrics.horizontalAdvance(balik) + 2 * metrics.averageCharWidth());
+}
+
 void frmPrijemSec::cmbTypStravBalik_Click(int index) {
     const QString digit = PackageNumbering::balikTypu(m_ui->txtBalik->text(), index);
     m_ui->txtBalikSpol->setText(digit);
@@ -294,7 +304,7 @@ void frmPrijemSec::UpDownBalik_Change(int value) {
         m_prompts.error(balik.message());
         return;
     }
-    m_ui->txtBalik->setText(balik.value());
+    showBalik(balik.value());
 }
 
 void frmPrijemSec::UpDownTyden_Change(int value) {
@@ -312,7 +322,7 @@ void frmPrijemSec::UpDownTyden_Change(int value) {
         m_ui->UpDownTyden->setValue(m_tydenSpinner);
         return;
     }
-    m_ui->txtBalik->setText(changed.value()->balik);
+    showBalik(changed.value()->balik);
     m_ui->txtTyden->setText(QString::number(changed.value()->tyden));
     if (changed.value()->tyden != value) {
         const QSignalBlocker blocker(m_ui->UpDownTyden);

@@ -62,6 +62,7 @@ private:
     void listDataS_Click();
     void flbDataS_Click();
     void cmbTypStravBalik_Click(int index);
+    void showBalik(const QString& balik);
     void UpDownBalik_Change(int value);
     void UpDownTyden_Change(int value);
     void setTexts();

@@ -223,6 +223,47 @@ TEST_F(frmPrijemSecTest, ThePackageSpinnerStepsOneTypeAndWritesTheConfiguration)
     EXPECT_TRUE(prompts.unexpected().isEmpty());
 }
 
+// The package box holds one digit for every voucher type, also past ten types: a click stores the whole string
+// with the digit at its own type, and the day file is named by all of them.
+TEST_F(frmPrijemSecTest, EveryVoucherTypeKeepsItsPackageDigitPastTenTypes) {
+    for (int i = 5; i < 12; ++i)
+        addType(QStringLiteral("Typ%1 stravenky").arg(i + 1), 6 + i, 0);
+    ASSERT_TRUE(state.gColStrav->UlozINI().ok());
+    state.sw.gFVycetky = true;
+    state.sw.gFBalikyTyden = true;
+    setConfig(kSec, QStringLiteral("MaxVycetkaPoslBalik"), QStringLiteral("111111111111"));
+    setConfig(kSec, QStringLiteral("MaxVycetkaDatumBaliku1"), QStringLiteral("241201"));
+    auto w = open();
+    ASSERT_TRUE(w->loaded());
+    auto* balik = child<QLineEdit>(w.get(), "txtBalik");
+    auto* spin = child<QSpinBox>(w.get(), "UpDownBalik");
+    auto* typ = child<QComboBox>(w.get(), "cmbTypStravBalik");
+    ASSERT_EQ(typ->count(), 12);
+    EXPECT_EQ(balik->text(), QStringLiteral("111111111111"));
+    // All of them in sight.
+    EXPECT_GT(balik->width(), balik->fontMetrics().horizontalAdvance(balik->text()));
+
+    const struct {
+        int type;
+        const char* balik;
+    } clicks[] = {{11, "111111111112"}, {1, "121111111112"}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.type);
+        typ->setCurrentIndex(c.type);
+        Q_EMIT typ->activated(c.type);
+        spin->stepUp();
+        EXPECT_EQ(balik->text(), QString::fromLatin1(c.balik));
+        EXPECT_EQ(config("MaxVycetkaPoslBalik"), QString::fromLatin1(c.balik));
+    }
+
+    child<QLineEdit>(w.get(), "txtSM")->setText(QStringLiteral("007"));
+    child<QLineEdit>(w.get(), "txtOperator")->setText(QStringLiteral("Eva"));
+    child<QPushButton>(w.get(), "btnPrijem")->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(host.fileName(), QStringLiteral("241209_007_Eva_1_121111111112_1.txt"));
+    EXPECT_EQ(readData(QStringLiteral("241209_007_Eva_1_121111111112_1.txt")), QString());
+}
+
 TEST_F(frmPrijemSecTest, TheWeekSpinnerAsksUpwardsWrapsAfterEightAndResetsThePackages) {
     state.sw.gFVycetky = true;
     state.sw.gFBalikyTyden = true;
@@ -269,18 +310,29 @@ TEST_F(frmPrijemSecTest, TheWeekSpinnerAsksUpwardsWrapsAfterEightAndResetsThePac
 }
 
 TEST_F(frmPrijemSecTest, SortingModeDisablesTheEntriesUntilTheBoxIsUnchecked) {
+    const char* const entries[] = {"lblTypSeku", "cmbTypSeku",     "optNovy",        "txtSoubor",        "Label1",
+                                   "txtSM",      "txtOperator",    "txtPoradi",      "txtBalik",         "txtTyden",
+                                   "dtDek",      "txtIdentObalky", "lblNastavBalik", "cmbTypStravBalik", "txtBalikSpol",
+                                   "txtDepo",    "optBarC",        "optPrid",        "listDataS",        "Label4",
+                                   "Label6",     "Label7"};
+    const auto enabled = [&entries](QWidget* w) {
+        QStringList names;
+        for (const char* name : entries) {
+            if (child<QWidget>(w, name)->isEnabled())
+                names.append(QString::fromLatin1(name));
+        }
+        return names;
+    };
     state.sw.gF33 = true;
     auto w = open();
     EXPECT_TRUE(host.trideni());
     auto* box = child<QCheckBox>(w.get(), "chkSorting");
     EXPECT_TRUE(box->isChecked());
-    EXPECT_FALSE(child<QLineEdit>(w.get(), "txtSM")->isEnabled());
-    EXPECT_FALSE(child<QListWidget>(w.get(), "listDataS")->isEnabled());
+    EXPECT_EQ(enabled(w.get()), QStringList());
     box->click();
     EXPECT_FALSE(host.trideni());
     EXPECT_EQ(host.caption(), QStringLiteral("Zpracování"));
-    EXPECT_TRUE(child<QLineEdit>(w.get(), "txtSM")->isEnabled());
-    EXPECT_TRUE(child<QDateEdit>(w.get(), "dtDek")->isEnabled());
+    EXPECT_EQ(enabled(w.get()).size(), std::size(entries));
     box->click();
     EXPECT_TRUE(host.trideni());
     EXPECT_EQ(host.caption(), QStringLiteral("Třídění"));

@@ -236,19 +236,24 @@ TEST_F(frmRucneTest, ABlockedGiftVoucherSilencesOnlyItsOwnSecondMessage) {
 }
 
 // A cheque of EUR mode that cannot be valued (no [Data] kurzEuro) is told once, by the validity check that refuses
-// it, as on the reader's road: not a second time as an expired voucher.
+// it, as on the reader's road: not a second time as an expired voucher. As after any refused code, the box is
+// empty and focused for the code to be typed again.
 TEST_F(frmRucneTest, ACodeTheValidityCheckToldOfIsToldOnce) {
     state.sw.gFEuro = true;
     addType(QStringLiteral("CHQ PAPER"), 16, 0, test::euroChequeLayout);
     const auto w = open();
     child<QComboBox>(w.get(), "cmbTypStr")->setCurrentIndex(3);
+    auto* txtKod = child<QLineEdit>(w.get(), "txtKod");
+    child<QPushButton>(w.get(), "cmdKonec")->setFocus();
     const QString kod = QStringLiteral("3301520000000000");
-    typeKeys(child<QLineEdit>(w.get(), "txtKod"), kod);
+    typeKeys(txtKod, kod);
     EXPECT_EQ(prompts.texts(),
               QStringList{QStringLiteral("Kód %1 nebyl zpracován: V konfiguraci chybí klíč kurzEuro v sekci Data.")
                               .arg(kod)});
     EXPECT_TRUE(booked().isEmpty());
     EXPECT_TRUE(host.text().isEmpty());
+    EXPECT_TRUE(txtKod->text().isEmpty());
+    EXPECT_TRUE(txtKod->hasFocus());
 }
 
 TEST_F(frmRucneTest, InPackageWeekModeTheCodeAlsoJoinsTheMonthsPackage) {
