@@ -15,6 +15,8 @@
 #include <QStringListModel>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -915,14 +917,29 @@ TEST_F(frmSouboryTest, ASaveWithoutEditsWritesTheFileBack) {
     }
 }
 
+// A data folder that is not configured, missing or no folder at all: the message is headed by the data folder and
+// tells the cause in Czech, the system's words beside it.
 TEST_F(frmSouboryTest, AFolderThatCannotBeReadClosesOnlyTheBrowser) {
-    write(home / "TRV7300.ini", "[Data]\r\nDirX=data\r\n");
-    frmSoubory w(frmSoubory::Services{*state, prompts, clock, printer, reader, {}});
-    EXPECT_FALSE(w.Form_Load());
-    ASSERT_EQ(prompts.records().size(), size_t(1));
-    EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
-    EXPECT_TRUE(prompts.records()[0].text.endsWith(QStringLiteral("Neexistující sekce nebo klíč.")))
-        << prompts.records()[0].text.toStdString();
+    const QString missing = QString::fromStdString((home / "chybi").string());
+    const QString notAFolder = QString::fromStdString((home / "TypStrav.ini").string());
+    const auto systemWords = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    const std::vector<std::pair<QByteArray, QString>> cases{
+        {"DirX=data", QStringLiteral("Neexistující sekce nebo klíč.")},
+        {"Dir=" + missing.toUtf8(), QStringLiteral("Nelze číst složku %1: soubor nebo složka neexistuje (%2)")
+                                        .arg(missing, systemWords(ENOENT))},
+        {"Dir=" + notAFolder.toUtf8(), QStringLiteral("Nelze číst složku %1: soubor nebo složka neexistuje (%2)")
+                                           .arg(notAFolder, systemWords(ENOTDIR))},
+    };
+    for (const auto& [dir, cause] : cases) {
+        SCOPED_TRACE(dir.toStdString());
+        write(home / "TRV7300.ini", "[Data]\r\n" + dir + "\r\n");
+        prompts = ScriptedPrompts();
+        frmSoubory w(frmSoubory::Services{*state, prompts, clock, printer, reader, {}});
+        EXPECT_FALSE(w.Form_Load());
+        ASSERT_EQ(prompts.records().size(), size_t(1));
+        EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
+        EXPECT_EQ(prompts.records()[0].text, QStringLiteral("Složku dat nelze otevřít.\r\n") + cause);
+    }
 }
 
 TEST_F(frmSouboryTest, ALongDataFolderPathIsReadWhole) {
