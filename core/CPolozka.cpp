@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 
 #include <limits>
+#include <optional>
 
 namespace trv {
 
@@ -65,6 +66,16 @@ std::optional<Currency> euroNominal(qint32 field)
     }
 }
 
+// EUR mode asks for the configured rate whenever the value comes from the code itself, at every valuation (a
+// value is no value without it); a value table names the value outright and needs no rate. The one rule for a
+// value worked out now and for one remembered, so that a code booked without the rate is not refused later.
+std::optional<Error> missingEuroRate(const CStrav& t, const AppState& state)
+{
+    if (!state.sw.gFEuro || !t.TabulkaHodnot.isEmpty() || state.config.maKurzEuro())
+        return std::nullopt;
+    return Error{kErrConfigKeyMissing, QStringLiteral("V konfiguraci chybí klíč kurzEuro v sekci Data.")};
+}
+
 } // namespace
 
 Status CPolozka::NactiAS400(const QString& line)
@@ -91,9 +102,8 @@ Result<Currency> CPolozka::DejHodnotu(Report report) const
     const quint64 stamp = t->valuationStamp();
     if (m_known.stamp == stamp && m_known.type == t.get() && m_known.kod.constData() == Kod.constData() &&
         m_known.kod.size() == Kod.size()) {
-        // EUR mode asks for the configured rate at every valuation: a value is no value without it.
-        if (t->context()->state.sw.gFEuro && !t->context()->state.config.maKurzEuro())
-            return Error{kErrConfigKeyMissing, QStringLiteral("V konfiguraci chybí klíč kurzEuro v sekci Data.")};
+        if (auto missing = missingEuroRate(*t, t->context()->state))
+            return *missing;
         return m_known.value;
     }
     m_known = KnownValue{};
@@ -171,8 +181,8 @@ Result<Currency> CPolozka::valueOf(const CStrav& type, quint64 stamp, Report rep
         return remember(value);
 
     // EUR mode: the value comes from the code alone; the rate must be configured all the same.
-    if (!state.config.maKurzEuro())
-        return Error{kErrConfigKeyMissing, QStringLiteral("V konfiguraci chybí klíč kurzEuro v sekci Data.")};
+    if (auto missing = missingEuroRate(*t, state))
+        return *missing;
     value = Currency();
     const QString part1 = codePart(Kod, t->PozCastka, t->DelkaCastka);
     if (Kod.size() == 14) {

@@ -32,10 +32,11 @@ public:
 
     // The face value, from the type's value table or value field and the program's switches. Worked out once
     // and remembered while the code, its type's valuation settings (CStrav::valuationStamp) and the switches stay
-    // as they were; any change of them works it out afresh. A value-table type whose table lacks the code's part is worth 0; the operator is
-    // told once per code in a run. Errors: no type, a value part that is not a number, and EUR mode without
-    // [Data] kurzEuro (60002). A check that only peeks at the value (Report::Silent) tells nobody and leaves
-    // the one message to the booking or a later valuation.
+    // as they were; any change of them works it out afresh. A value-table type whose table lacks the code's part
+    // is worth 0; the operator is told once per code in a run. Errors: no type, a value part that is not a
+    // number, and a value taken from the code in EUR mode without [Data] kurzEuro (60002), asked for at every
+    // valuation, the remembered ones too; a value table needs no rate. A check that only peeks at the value
+    // (Report::Silent) tells nobody and leaves the one message to the booking or a later valuation.
     enum class Report { Operator, Silent };
     Result<Currency> DejHodnotu(Report report = Report::Operator) const;
 

@@ -1,6 +1,7 @@
 #include "platform/FolderListing.h"
 
 #include "platform/Progress.h"
+#include "platform/SystemErrors.h"
 #include "platform/TextFiles.h"
 
 #include <QFile>
@@ -52,8 +53,15 @@ bool wildcardMatch(QStringView name, QStringView pattern) {
     return p == pattern.size();
 }
 
+// The cause in the operator's words, through the one description of the system's errors.
 QString folderError(const fs::path& folder, const QString& reason) {
     return QStringLiteral("Nelze číst složku %1: %2").arg(TextFiles::toQString(folder), reason);
+}
+[[maybe_unused]] QString folderError(const fs::path& folder, int errnoValue) {
+    return folderError(folder, SystemErrors::describe(errnoValue));
+}
+[[maybe_unused]] QString folderError(const fs::path& folder, const std::error_code& ec) {
+    return folderError(folder, SystemErrors::describe(ec));
 }
 
 #ifdef _WIN32
@@ -157,7 +165,7 @@ Result<std::vector<Entry>> listing(const fs::path& folder, const QString& patter
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec)
-        return Error{0, folderError(folder, QString::fromLocal8Bit(ec.message()))};
+        return Error{0, folderError(folder, ec)};
     auto block = std::make_shared<Entry::Block>();
     block->text = folder.native();
     if (!block->text.empty() && block->text.back() != L'\\' && block->text.back() != L'/')
@@ -181,7 +189,7 @@ Result<std::vector<Entry>> listing(const fs::path& folder, const QString& patter
         block->text.append(raw);
     }
     if (ec)
-        return Error{0, folderError(folder, QString::fromLocal8Bit(ec.message()))};
+        return Error{0, folderError(folder, ec)};
     std::sort(named.begin(), named.end(), byKey);
     std::vector<Entry> out;
     out.reserve(named.size());
@@ -200,7 +208,7 @@ Result<std::vector<Entry>> listing(const fs::path& folder, const QString& patter
     std::vector<QString> keys; // the case-folded keys of names not in ASCII
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
-        return Error{0, folderError(folder, QString::fromLocal8Bit(std::strerror(errno)))};
+        return Error{0, folderError(folder, errno)};
     const int fd = ::dirfd(dir);
     // A pattern of ASCII matches an ASCII name by its bytes, with no QString made for a name it refuses.
     std::string asciiPattern;
@@ -219,7 +227,7 @@ Result<std::vector<Entry>> listing(const fs::path& folder, const QString& patter
             if (errno != 0) {
                 const int failure = errno;
                 ::closedir(dir);
-                return Error{0, folderError(folder, QString::fromLocal8Bit(std::strerror(failure)))};
+                return Error{0, folderError(folder, failure)};
             }
             break;
         }

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -80,7 +79,7 @@ std::optional<QString> openFile(QFile& f, const fs::path& file, QIODevice::OpenM
             return SystemErrors::describe(errno);
         if (!f.open(fd, mode, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            return f.errorString();
+            return SystemErrors::describe(f, 0);
         }
         return std::nullopt;
     }
@@ -169,7 +168,7 @@ std::optional<QString> replaceByOwnBytes(const fs::path& file, const Producer& p
         }
 #ifndef Q_OS_WIN
         if (::fsync(f.handle()) != 0) {
-            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            const QString reason = SystemErrors::describe(errno);
             f.close();
             fs::remove(staged, ec);
             return reason;

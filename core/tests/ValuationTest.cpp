@@ -182,6 +182,38 @@ TEST_F(ValuationTest, EuroMode)
     }
 }
 
+TEST_F(ValuationTest, EuroModeAsksForTheRateOnlyForAValueFromTheCode)
+{
+    // No [Data] kurzEuro. A value table names the value outright; a value field needs the rate. Each code is
+    // valued twice: the remembered value follows the same rule as the first.
+    const auto table = addType(QStringLiteral("Beta"), 10, 0, [](CStrav& t) {
+        t.TabulkaHodnot = QStringLiteral("hodnoty.ini");
+        t.PozCastka = 1;
+        t.DelkaCastka = 2;
+        t.TabulkaHodnotDict = std::make_shared<ValueTable>();
+        t.TabulkaHodnotDict->add(QStringLiteral("03"), QStringLiteral("80"));
+    });
+    const auto field = addType(QStringLiteral("Euro"), 14, 0, [](CStrav& t) {
+        t.PozCastka = 1;
+        t.DelkaCastka = 3;
+        t.KoefCastka = 1;
+    });
+    state.sw.gFEuro = true;
+
+    const auto fromTable = book(table, QStringLiteral("0321054321"));
+    const auto fromField = book(field, QStringLiteral("98100000000000"));
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const auto tableValue = fromTable->DejHodnotu();
+        ASSERT_TRUE(tableValue.ok()) << tableValue.message().toStdString();
+        EXPECT_EQ(tableValue.value(), Currency::fromInt(80));
+        const auto fieldValue = fromField->DejHodnotu();
+        ASSERT_FALSE(fieldValue.ok());
+        EXPECT_EQ(fieldValue.error().number, 60002);
+    }
+    EXPECT_TRUE(prompts.records().empty());
+}
+
 TEST_F(ValuationTest, AveRuleOnlyOutsideEuroMode)
 {
     writeFile(QStringLiteral("TRV7300.ini"), QStringLiteral("[Data]\r\nkurzEuro=25\r\n"));

@@ -434,6 +434,16 @@ bool DataFileLinesView::edit(const QModelIndex& index, EditTrigger trigger, QEve
     return true;
 }
 
+QItemSelectionModel::SelectionFlags DataFileLinesView::selectionCommand(const QModelIndex& index,
+                                                                       const QEvent* event) const {
+    // A line the view makes current itself (the line typed or pasted on, the line after removed ones) is the one
+    // line selected. Without an event Qt would take the keys held at that moment: the Shift of a capital or the
+    // Ctrl of a paste would select a line nobody chose, and the next Delete would remove it.
+    if (event == nullptr)
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return QListView::selectionCommand(index, event);
+}
+
 void DataFileLinesView::keyPressEvent(QKeyEvent* event) {
     if (state() != QAbstractItemView::EditingState && currentIndex().isValid()) {
         if (event->matches(QKeySequence::Undo)) {

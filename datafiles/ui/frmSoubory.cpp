@@ -120,8 +120,8 @@ bool frmSoubory::Form_Load() {
     auto folder = DejCestuDat(m_state.config);
     Result<DataFileList> list = folder.ok() ? DataFileList::load(folder.value()) : Result<DataFileList>(folder.error());
     if (!list.ok()) {
-        m_prompts.error(m_state.config.DejText(QStringLiteral("frmHlavni"), QStringLiteral("NeexCestaKDatum")) +
-                        list.message());
+        // Headed as what the operator opened (the data folder), not as the receipt start's failure.
+        m_prompts.error(text("ChybaSlozkaDat") + QStringLiteral("\r\n") + list.message());
         return false;
     }
     m_folder = folder.value();

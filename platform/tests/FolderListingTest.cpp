@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 using namespace trv;
@@ -92,8 +94,11 @@ TEST_F(FolderListingTest, SortedByNameInAnyCaseAndFilteredByName) {
     EXPECT_EQ(seen.size(), names.size());
 }
 
+// The folder is named and the cause told in Czech, the system's words beside it.
 TEST_F(FolderListingTest, AMissingFolderIsAnErrorNamingIt) {
     const auto missing = FolderListing::list(folder() / "missing");
     ASSERT_FALSE(missing.ok());
-    EXPECT_TRUE(missing.message().contains(QStringLiteral("missing"))) << missing.message().toStdString();
+    EXPECT_EQ(missing.message(), QStringLiteral("Nelze číst složku %1: soubor nebo složka neexistuje (%2)")
+                                     .arg(QString::fromStdString((folder() / "missing").string()),
+                                          QString::fromLocal8Bit(std::strerror(ENOENT))));
 }

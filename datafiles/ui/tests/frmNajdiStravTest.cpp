@@ -11,6 +11,9 @@
 #include <QStringListModel>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace trv;
 using test::child;
 
@@ -51,7 +54,10 @@ TEST_F(frmNajdiStravTest, AMissingFolderIsReported) {
     QTest::keyClicks(child<QLineEdit>(&w, "txtCode"), QStringLiteral("1"));
     child<QPushButton>(&w, "cmdNajdi")->click();
     ASSERT_EQ(prompts.records().size(), size_t(1));
-    EXPECT_TRUE(prompts.records()[0].text.contains(QStringLiteral("chybi")));
+    EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
+    EXPECT_EQ(prompts.records()[0].text,
+              QStringLiteral("Nelze číst složku %1: soubor nebo složka neexistuje (%2)")
+                  .arg(QString::fromStdString((home / "chybi").string()), QString::fromLocal8Bit(std::strerror(ENOENT))));
 }
 
 TEST_F(frmNajdiStravTest, AnUnreadableFileIsNamedAfterTheHitsOfTheOthers) {

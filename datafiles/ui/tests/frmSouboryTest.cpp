@@ -15,6 +15,8 @@
 #include <QStringListModel>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -774,6 +776,58 @@ TEST_F(frmSouboryTest, AKeyTypedOverSeveralLinesReplacesThemAndUndoTakesBackOneC
     EXPECT_EQ(readData("150121_001_01_1.txt"), QByteArray("8\r\n9\r\n33\r\n"));
 }
 
+// After a key typed with Shift held (a capital, a top-row digit on a Czech keyboard) or a paste with Ctrl+V, only the
+// line typed on is selected, whatever the keys held: the next Delete removes that line and no other.
+TEST_F(frmSouboryTest, AfterTypingOrAPasteOnlyTheTypedLineIsSelected) {
+    struct Case {
+        const char* why;
+        int first; // the lines selected before
+        int last;
+        std::function<void(QListView*)> type;
+        QStringList typed;
+    };
+    const std::vector<Case> cases{
+        {"a capital over two lines", 1, 2, [](QListView* view) { QTest::keyClick(view, 'A', Qt::ShiftModifier); },
+         {QStringLiteral("11"), QStringLiteral("A"), QStringLiteral("44"), QString()}},
+        {"a shifted digit on a line", 1, 1, [](QListView* view) { QTest::keyClick(view, '5', Qt::ShiftModifier); },
+         {QStringLiteral("11"), QStringLiteral("225"), QStringLiteral("33"), QStringLiteral("44"), QString()}},
+        {"a paste over two lines", 1, 2,
+         [](QListView* view) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("56"));
+             QTest::keySequence(view, QKeySequence::Paste);
+         },
+         {QStringLiteral("11"), QStringLiteral("56"), QStringLiteral("44"), QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeData("150121_001_01_1.txt", "11\r\n22\r\n33\r\n44\r\n");
+        auto w = open();
+        choose(w.get(), "flbSoubor", QStringLiteral("150121_001_01_1.txt"));
+        prompts = ScriptedPrompts();
+        test::onNextModal([&](QWidget* editor) {
+            auto* view = child<QListView>(editor, "rtbEdit");
+            selectLines(view, c.first, c.last);
+            c.type(view);
+            ASSERT_NE(lineEditor(editor), nullptr);
+            QTest::keyClick(lineEditor(editor), Qt::Key_Escape);
+            EXPECT_EQ(shownLines(editor), c.typed);
+            QStringList selected;
+            for (const QModelIndex& i : view->selectionModel()->selectedRows())
+                selected.append(i.data().toString());
+            EXPECT_EQ(selected, QStringList{c.typed[1]});
+            QTest::keyClick(view, Qt::Key_Delete);
+            prompts.queueAnswer(Prompts::Answer::Yes);
+            click(editor, "btnUloz");
+        });
+        click(w.get(), "btnOtevri");
+        QByteArray expected;
+        for (int row = 0; row + 1 < c.typed.size(); ++row)
+            if (row != 1)
+                expected += c.typed[row].toLatin1() + "\r\n";
+        EXPECT_EQ(readData("150121_001_01_1.txt"), expected);
+    }
+}
+
 // Ctrl+Z takes back a line typed, a split, a join and a paste, also from within the line being edited once its
 // own typing is taken back: the file is as read and the close asks nothing.
 TEST_F(frmSouboryTest, UndoTakesBackTypingSplitsJoinsAndPastes) {
@@ -863,14 +917,29 @@ TEST_F(frmSouboryTest, ASaveWithoutEditsWritesTheFileBack) {
     }
 }
 
+// A data folder that is not configured, missing or no folder at all: the message is headed by the data folder and
+// tells the cause in Czech, the system's words beside it.
 TEST_F(frmSouboryTest, AFolderThatCannotBeReadClosesOnlyTheBrowser) {
-    write(home / "TRV7300.ini", "[Data]\r\nDirX=data\r\n");
-    frmSoubory w(frmSoubory::Services{*state, prompts, clock, printer, reader, {}});
-    EXPECT_FALSE(w.Form_Load());
-    ASSERT_EQ(prompts.records().size(), size_t(1));
-    EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
-    EXPECT_TRUE(prompts.records()[0].text.endsWith(QStringLiteral("Neexistující sekce nebo klíč.")))
-        << prompts.records()[0].text.toStdString();
+    const QString missing = QString::fromStdString((home / "chybi").string());
+    const QString notAFolder = QString::fromStdString((home / "TypStrav.ini").string());
+    const auto systemWords = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    const std::vector<std::pair<QByteArray, QString>> cases{
+        {"DirX=data", QStringLiteral("Neexistující sekce nebo klíč.")},
+        {"Dir=" + missing.toUtf8(), QStringLiteral("Nelze číst složku %1: soubor nebo složka neexistuje (%2)")
+                                        .arg(missing, systemWords(ENOENT))},
+        {"Dir=" + notAFolder.toUtf8(), QStringLiteral("Nelze číst složku %1: soubor nebo složka neexistuje (%2)")
+                                           .arg(notAFolder, systemWords(ENOTDIR))},
+    };
+    for (const auto& [dir, cause] : cases) {
+        SCOPED_TRACE(dir.toStdString());
+        write(home / "TRV7300.ini", "[Data]\r\n" + dir + "\r\n");
+        prompts = ScriptedPrompts();
+        frmSoubory w(frmSoubory::Services{*state, prompts, clock, printer, reader, {}});
+        EXPECT_FALSE(w.Form_Load());
+        ASSERT_EQ(prompts.records().size(), size_t(1));
+        EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
+        EXPECT_EQ(prompts.records()[0].text, QStringLiteral("Složku dat nelze otevřít.\r\n") + cause);
+    }
 }
 
 TEST_F(frmSouboryTest, ALongDataFolderPathIsReadWhole) {
