@@ -22,8 +22,10 @@ QString czech(int errnoValue) {
     case EROFS:
         return QStringLiteral("disk je jen pro čtení");
     case ENOENT:
-    case ENOTDIR:
         return QStringLiteral("soubor nebo složka neexistuje");
+    case ENOTDIR:
+        // A folder of the path is a file: "missing" would send the operator looking for something that is there.
+        return QStringLiteral("v cestě je soubor místo složky");
     case EIO:
         return QStringLiteral("chyba vstupu/výstupu");
     default:

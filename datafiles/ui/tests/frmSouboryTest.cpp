@@ -927,7 +927,7 @@ TEST_F(frmSouboryTest, AFolderThatCannotBeReadClosesOnlyTheBrowser) {
         {"DirX=data", QStringLiteral("Neexistující sekce nebo klíč.")},
         {"Dir=" + missing.toUtf8(), QStringLiteral("Nelze číst složku %1: soubor nebo složka neexistuje (%2)")
                                         .arg(missing, systemWords(ENOENT))},
-        {"Dir=" + notAFolder.toUtf8(), QStringLiteral("Nelze číst složku %1: soubor nebo složka neexistuje (%2)")
+        {"Dir=" + notAFolder.toUtf8(), QStringLiteral("Nelze číst složku %1: v cestě je soubor místo složky (%2)")
                                            .arg(notAFolder, systemWords(ENOTDIR))},
     };
     for (const auto& [dir, cause] : cases) {
