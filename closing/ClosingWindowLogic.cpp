@@ -94,7 +94,7 @@ bool UkonceniPrijmu::potvrdOdchod(Odchod odchod) {
         if (discard.backToCutShortSave) {
             // One account of it: what the cut-short save wrote stays, the file included, so they agree.
             what = text("ZahodPoUlozeni") + TextFiles::toQString(discard.file) + QStringLiteral("\r\n") +
-                   text("ZahodVystupy") + discard.outputs.join(QStringLiteral(", "));
+                   text("ZahodVystupy") + discard.outputs.join(QStringLiteral(", ")) + QStringLiteral(".");
         } else if (!discard.file.empty()) {
             // A file that held no code before the receipt stays, empty again: not removed.
             what = text(discard.fate == Fate::Removed   ? "ZahodSmaze"

@@ -194,35 +194,8 @@ CodeProcessor::Next CodeProcessor::bookInPackage(const QString& line) {
         return Next::EndRun;
     }
 
-    // The code is recognised once, by booking, and only a booked code adds to the package values: a code
-    // booking refuses (reported by it) changes nothing.
-    Booking booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl);
-    const std::shared_ptr<CPolozka> item = book(booking, line);
-    if (!item)
+    if (!intoPackage(line, true))
         return Next::Pass;
-    const Result<Currency> value = item->DejHodnotu();
-    if (!value) {
-        unbook(item);
-        codesLeftMemory();
-        reportError(line, value.message());
-        return Next::Pass;
-    }
-    // A code read twice in one package counts once in its value.
-    if (!m_package.gColKodyBaliku.contains(line)) {
-        // The value of all packages spans packages no longer in memory: it is weighed here, as booking weighs
-        // the package in memory.
-        const std::optional<Currency> balik = m_package.gSumaBalik.plus(value.value());
-        const std::optional<Currency> vse = m_package.gSumaVse.plus(value.value());
-        if (!balik || !vse) {
-            unbook(item);
-            codesLeftMemory();
-            refuseOutOfRange(line);
-            return Next::Pass;
-        }
-        m_package.gSumaBalik = *balik;
-        m_package.gSumaVse = *vse;
-    }
-    m_package.gColKodyBaliku.append(line);
     m_package.notifyChanged();
 
     if (m_package.gSumaBalik > limit) {
@@ -233,6 +206,55 @@ CodeProcessor::Next CodeProcessor::bookInPackage(const QString& line) {
         return next;
     }
     return Next::Pass;
+}
+
+bool CodeProcessor::intoPackage(const QString& line, bool write) {
+    // The code is recognised once, by booking, and only a booked code adds to the package values: a code
+    // booking refuses (reported by it) changes nothing.
+    Booking booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl);
+    const std::shared_ptr<CPolozka> item = write ? book(booking, line) : booking.PridejKod(line, 1, false);
+    if (!item)
+        return false;
+    const auto refuse = [&] {
+        unbook(item);
+        if (write)
+            codesLeftMemory();
+    };
+    const Result<Currency> value = item->DejHodnotu();
+    if (!value) {
+        refuse();
+        reportError(line, value.message());
+        return false;
+    }
+    // A code read twice in one package counts once in its value.
+    if (!m_package.gColKodyBaliku.contains(line)) {
+        // The value of all packages spans packages no longer in memory: it is weighed here, as booking weighs
+        // the package in memory.
+        const std::optional<Currency> balik = m_package.gSumaBalik.plus(value.value());
+        const std::optional<Currency> vse = m_package.gSumaVse.plus(value.value());
+        if (!balik || !vse) {
+            refuse();
+            refuseOutOfRange(line);
+            return false;
+        }
+        m_package.gSumaBalik = *balik;
+        m_package.gSumaVse = *vse;
+    }
+    m_package.gColKodyBaliku.append(line);
+    return true;
+}
+
+qsizetype CodeProcessor::takeUpPackage(const QStringList& codes) {
+    if (!m_state.gColStrav)
+        return 0;
+    qsizetype taken = 0;
+    for (const QString& code : codes)
+        if (code != m_state.gNoRead && intoPackage(code, false))
+            ++taken;
+    // The file of the open package holds what the package holds now: a code refused above has been told.
+    codesLeftMemory();
+    m_package.notifyChanged();
+    return taken;
 }
 
 CodeProcessor::Next CodeProcessor::closePackage(int result) {

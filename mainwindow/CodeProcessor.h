@@ -68,6 +68,10 @@ public:
     // Codes that were waiting in the buffer when a package boundary emptied it: the reader stops and the
     // operator is told to read them again.
     void reportUnbooked(const QStringList& codes);
+    // Package mode: the codes of an open package a crash cut short go into the open package as if read now,
+    // without being written to the receipt's file again (they are in it); the file then holds what the package
+    // holds. Returns how many were taken; a code booking refuses is told as a read one is.
+    qsizetype takeUpPackage(const QStringList& codes);
 
 Q_SIGNALS:
     // Package/week mode: the per-type sums of the package collection for the second status bar.
@@ -80,6 +84,9 @@ private:
     Next processLine(const QString& line);
     Next bookInPackage(const QString& line);
     Next closePackage(int result);
+    // Books `line` into the open package and adds its value to the package's and all packages' values (once per
+    // package); with `write`, through the receipt's file. False when refused (told).
+    bool intoPackage(const QString& line, bool write);
     void reject(const QString& line, const QString& key);
     void reportError(const QString& line, const QString& message);
     void refuseOutOfRange(const QString& line);

@@ -10,6 +10,7 @@
 #include "core/SharedHelpers.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/MainWindowView.h"
+#include "mainwindow/PackageFile.h"
 #include "mainwindow/ReaderState.h"
 #include "mainwindow/ReceiptControl.h"
 #include "mainwindow/ReceiptWindows.h"
@@ -124,6 +125,20 @@ bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>&
                                     "být neúplné: %2.\r\nDoplní je nové uložení příjmu: připište k souboru (přidání "
                                     "do existujícího souboru) a příjem uložte.")
                          .arg(TextFiles::toQString(entry.file), entry.outputs.join(QStringLiteral(", ")));
+        } else if (isOpenPackageFile(entry.file)) {
+            const qsizetype codes = ReceiptRecord::codeCount(entry.file);
+            if (codes == 0) {
+                // Its package was saved or discarded before the kill: nothing to take up.
+                if (ReceiptRecord::ended(programFolder, entry.file) && TextFiles::exists(entry.file))
+                    (void)TextFiles::remove(entry.file);
+                continue;
+            }
+            parts << QStringLiteral("Balíček příjmu do souboru balíčků %1 nebyl uložen: jeho kódy (počet kódů: %2) "
+                                    "jsou jen v souboru %3.\r\nPřevezme je do otevřeného balíčku příští příjem do "
+                                    "tohoto souboru balíčků (nový soubor téhož názvu nebo přidání do existujícího).")
+                         .arg(TextFiles::toQString(packageFileOf(entry.file)))
+                         .arg(codes)
+                         .arg(TextFiles::toQString(entry.file));
         } else if (!m_keptBarcode.empty() && same(entry.file, barcode)) {
             // A receipt of Barcode.txt kept above is told with the kept file.
             continue;

@@ -45,6 +45,52 @@ Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QS
     return {};
 }
 
+namespace {
+const QString kOpenPackageSuffix = QStringLiteral(".kody");
+} // namespace
+
+std::filesystem::path openPackageFile(const std::filesystem::path& packageFile) {
+    std::filesystem::path file = packageFile;
+    file += TextFiles::toPath(kOpenPackageSuffix);
+    return file;
+}
+
+bool isOpenPackageFile(const std::filesystem::path& file) {
+    return TextFiles::toQString(file.filename())
+        .endsWith(QStringLiteral(".bal") + kOpenPackageSuffix, Qt::CaseInsensitive);
+}
+
+std::filesystem::path packageFileOf(const std::filesystem::path& openPackage) {
+    std::filesystem::path file = openPackage;
+    return file.replace_extension();
+}
+
+Result<QStringList> unsavedPackageCodes(const std::filesystem::path& packageFile) {
+    const std::filesystem::path open = openPackageFile(packageFile);
+    if (!TextFiles::exists(open))
+        return QStringList();
+    const Result<QStringList> lines = TextFiles::readLines(open);
+    if (!lines)
+        return lines.error();
+    QStringList lastPackage;
+    if (TextFiles::exists(packageFile)) {
+        const Result<QStringList> saved = TextFiles::readLines(packageFile);
+        if (!saved)
+            return saved.error();
+        for (const QString& line : saved.value()) {
+            if (line.startsWith(u'#'))
+                lastPackage.clear();
+            else if (!line.trimmed().isEmpty())
+                lastPackage.append(line);
+        }
+    }
+    QStringList codes;
+    for (const QString& line : lines.value())
+        if (!line.trimmed().isEmpty() && !lastPackage.contains(line))
+            codes.append(line);
+    return codes;
+}
+
 void zapisDalsiCisloBaliku(AppState& state, Prompts& prompts) {
     const Status written = state.config.zapis(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"),
                                               signedText(state.gCisloBaliku));

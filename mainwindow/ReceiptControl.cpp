@@ -6,6 +6,7 @@
 #include "core/DocumentNumbering.h"
 #include "core/ReaderControl.h"
 #include "core/SettingsLoader.h"
+#include "mainwindow/CodeProcessor.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/MainWindowView.h"
 #include "mainwindow/PackageFile.h"
@@ -186,9 +187,44 @@ void ReceiptControl::receiptStarted(const std::filesystem::path& file, bool crea
     m_running = true;
     if (file.empty())
         m_logic.journal().end();
+    else if (readsIntoPackageFile(file))
+        beginOpenPackage(file);
     else
         m_logic.journal().begin(file, createdByStart);
     setManualEntry(true);
+}
+
+bool ReceiptControl::readsIntoPackageFile(const std::filesystem::path& file) const {
+    std::filesystem::path bal = file;
+    bal.replace_extension(".bal");
+    return m_logic.state().sw.gFBalicky && bal == file;
+}
+
+void ReceiptControl::beginOpenPackage(const std::filesystem::path& packageFile) {
+    // The package file holds the packages saved to it and nothing else: the open package is kept in a file of
+    // its own, which a package save or discard empties.
+    ReceiptJournal& journal = m_logic.journal();
+    journal.beginOpenPackage(openPackageFile(packageFile));
+    const Result<QStringList> left = unsavedPackageCodes(packageFile);
+    if (!left) {
+        m_logic.prompts().error(left.message());
+        return;
+    }
+    if (left.value().isEmpty()) {
+        // Codes of the package saved last (a crash between its write and the emptying of this file) leave it.
+        if (TextFiles::exists(journal.file()) && m_logic.state().gColStrav)
+            journal.obnov(*m_logic.state().gColStrav);
+        return;
+    }
+    const qsizetype taken = m_logic.processor().takeUpPackage(left.value());
+    for (const QString& code : left.value())
+        m_logic.rtbStrav().append(code + QStringLiteral("\r\n"));
+    m_logic.prompts().info(QStringLiteral("Příjem do souboru balíčků %1 byl přerušen dříve, než uložil otevřený "
+                                          "balíček. Jeho kódy (počet: %2) ze souboru %3 pokračují v balíčku č. %4.")
+                               .arg(TextFiles::toQString(packageFile))
+                               .arg(taken)
+                               .arg(TextFiles::toQString(journal.file()))
+                               .arg(m_logic.state().gCisloBaliku));
 }
 
 void ReceiptControl::receiptEnded() {

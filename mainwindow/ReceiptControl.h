@@ -97,6 +97,12 @@ public:
 
 private:
     void receiptEnded();
+    // In package mode the statement-mode start reads into the package file itself (its package roads); the
+    // cash-desk start reads into its day file and names the package file beside it.
+    bool readsIntoPackageFile(const std::filesystem::path& file) const;
+    // The open package of a receipt read into `packageFile` is kept in a file of its own; codes a crash left there
+    // are taken up into it.
+    void beginOpenPackage(const std::filesystem::path& packageFile);
     // Switches the reader on and opens the port through the steps every start of receiving takes; a reader
     // that could not be switched on is told there.
     std::optional<ReceiptStartSteps::PortError> switchOn();

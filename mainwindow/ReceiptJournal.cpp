@@ -22,10 +22,16 @@ void ReceiptJournal::beginSafeBag(const QDateTime& now) {
     start(ReceiptRecord::safeBagFile(m_state.config.programFolder(), now), ReceiptRecord::Kind::SafeBag, true);
 }
 
+void ReceiptJournal::beginOpenPackage(const std::filesystem::path& openPackage) {
+    start(openPackage, ReceiptRecord::Kind::DayFile, false);
+    m_openPackage = true;
+}
+
 void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart) {
     closeFile();
     m_file = file;
     m_kind = kind;
+    m_openPackage = false;
     m_reported = false;
     m_afterCutShortSave = false;
     const bool existed = TextFiles::exists(file);
@@ -114,9 +120,10 @@ void ReceiptJournal::listWritten() {
 void ReceiptJournal::stop(bool forget) {
     const bool recorded = active() && m_recorded;
     const std::filesystem::path file = m_file;
-    const bool safeBag = m_kind == ReceiptRecord::Kind::SafeBag;
-    // Its codes are in its file and nowhere else until its list is written: told again at the next start.
-    const bool keep = safeBag && !forget && ReceiptRecord::codeCount(file) > 0;
+    // A file of its own holds codes that are nowhere else: a safe-bag receipt's until its list is written, an open
+    // package's until it is saved to the package file. Told again at the next start.
+    const bool ownFile = m_kind == ReceiptRecord::Kind::SafeBag || m_openPackage;
+    const bool keep = ownFile && !forget && ReceiptRecord::codeCount(file) > 0;
     closeFile();
     m_file.clear();
     m_before.clear();
@@ -124,12 +131,13 @@ void ReceiptJournal::stop(bool forget) {
     m_recorded = false;
     m_afterCutShortSave = false;
     m_kind = ReceiptRecord::Kind::DayFile;
+    m_openPackage = false;
     // A record this receipt did not write (a receipt a crash left, not taken up; one another mode left) stays to
     // be told again.
     if (keep)
         return;
-    // A safe-bag receipt's file holds nothing that is not elsewhere now (or nothing at all).
-    if (safeBag && TextFiles::exists(file))
+    // A file of its own holds nothing that is not elsewhere now (or nothing at all).
+    if (ownFile && TextFiles::exists(file))
         if (const Status removed = TextFiles::remove(file); !removed)
             m_prompts.error(removed.message());
     if (!recorded)

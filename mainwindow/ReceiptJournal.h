@@ -28,7 +28,8 @@ class Prompts;
 // crash the operator takes the receipt up again with the receipt start's append mode.
 //
 // The file is the day data file (or Barcode.txt); in package mode it holds the codes of the open package. A
-// safe-bag receipt, whose saved form is the list the closing window writes, has a file of its own until then.
+// safe-bag receipt, whose saved form is the list the closing window writes, has a file of its own until then; so
+// has the open package of a receipt read into its package file, which holds only the packages saved to it.
 class ReceiptJournal {
 public:
     ReceiptJournal(AppState& state, Prompts& prompts);
@@ -44,8 +45,13 @@ public:
     // A safe-bag receipt starts at `now`: its codes go to a file of its own (ReceiptRecord::safeBagFile), noted in
     // the record in every mode (nothing else ever holds them) until its list is written.
     void beginSafeBag(const QDateTime& now);
+    // A receipt read into a package file starts: the codes of its open package go to `openPackage`, a file of its
+    // own (openPackageFile), noted in the record as a day file's receipt is. What the file holds already (a crash
+    // left it) stays: the caller takes those codes up into the open package.
+    void beginOpenPackage(const std::filesystem::path& openPackage);
     // The receipt was saved or discarded: nothing more is written, and a day file's receipt leaves nothing
-    // unfinished. A safe-bag receipt that read codes but whose list was not written stays told, with its file.
+    // unfinished. A safe-bag receipt that read codes but whose list was not written stays told, with its file; so
+    // does an open package's file that still holds codes. Emptied, either file goes.
     void end();
     // The closing window wrote the safe-bag receipt's list: its file and its record go.
     void listWritten();
@@ -90,6 +96,7 @@ private:
     bool m_needsBreak = false;
     bool m_reported = false;
     bool m_recorded = false; // this receipt wrote its entry of the record of unfinished work
+    bool m_openPackage = false; // the file is an open package's file of its own
     // Open for appending while the receipt runs; each line goes to the system at once (unbuffered), so a
     // killed program leaves it on disk.
     QFile m_out;

@@ -444,18 +444,25 @@ SmReceiptStart::Outcome SmReceiptStart::startNewPackageFile(const std::filesyste
         m_host.setReceiptText(QString());
         sumaVse = existing->value;
         // The packages already in the file keep their numbers: the next one follows the last.
-        m_state.gCisloBaliku = existing->packages + 1;
+        setPackageNumber(existing->packages + 1);
     } else {
-        m_state.gCisloBaliku = 1;
-        if (const Status written = m_state.config.zapis(QStringLiteral("Balickovani"),
-                                                        QStringLiteral("DalsiCisloBaliku"), QStringLiteral("1"));
-            !written)
-            m_prompts.error(written.message());
+        setPackageNumber(1);
     }
-    m_host.setReceiptFile(folder, name, !existing);
+    // The sums first: the receipt's start takes up into them an open package a crash left.
     m_host.setPackageSums(sumaVse, Currency());
+    m_host.setReceiptFile(folder, name, !existing);
     m_state.gSouborVytvorenNovy = false;
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
+}
+
+void SmReceiptStart::setPackageNumber(qint64 number) {
+    // Stored at once as the next number: the main window's load reads the stored one after its first receipt
+    // start, and it must not number the next package of this file as one already in it.
+    m_state.gCisloBaliku = number;
+    if (const Status written = m_state.config.zapis(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"),
+                                                    QString::number(number));
+        !written)
+        m_prompts.error(written.message());
 }
 
 SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesystem::path& folder,
@@ -472,9 +479,9 @@ SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesy
     if (auto failure = switchOn())
         return *failure;
     m_host.setReceiptText(QString());
-    m_state.gCisloBaliku = read.value().packages + 1;
-    m_host.setReceiptFile(folder, chosen, false);
+    setPackageNumber(read.value().packages + 1);
     m_host.setPackageSums(read.value().value, Currency());
+    m_host.setReceiptFile(folder, chosen, false);
     m_state.gSouborVytvorenNovy = false;
     m_prompts.message(QStringLiteral("Bylo načteno ") + QString::number(m_state.gCisloBaliku - 1) +
                       QStringLiteral(" balíčků v celkové hodnotě ") + formatCurrency(read.value().value));

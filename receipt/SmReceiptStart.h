@@ -121,6 +121,8 @@ private:
         Currency value;      // the value of every code
     };
     Result<PackageFileContents> readPackageFile(const std::filesystem::path& file) const;
+    // gCisloBaliku = `number`, stored as [Balickovani] DalsiCisloBaliku.
+    void setPackageNumber(qint64 number);
 
     // Switches the reader on and opens the port; the failed start when the port does not open.
     std::optional<Outcome> switchOn();

@@ -135,8 +135,8 @@ TEST_F(ClosingTest, TheStornoQuestionCountsTheCodesThrownAwayAndSaysWhatBecomesO
                         "(zahodí jen kódy načtené od té doby): ") +
              path +
              QStringLiteral("\r\nPřerušené uložení se ohlásí znovu při příštím spuštění, dokud ho uložení příjmu "
-                            "nedoplní. Zapsalo (zcela nebo zčásti): denní soubor ") +
-             path + QStringLiteral(", export Sodexo Pass") + back},
+                            "nedoplní. Tyto výstupy mohou chybět nebo být neúplné: denní soubor ") +
+             path + QStringLiteral(", export Sodexo Pass.") + back},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -375,8 +375,9 @@ TEST_F(SmReceiptStartTest, RoadsDAndFNumberThePackagesAfterThoseInTheFile) {
         EXPECT_EQ(state.gCisloBaliku, c.cislo);
         EXPECT_EQ(host.sumaVse(), Currency::fromInt(c.vse));
         EXPECT_TRUE(host.sumaBalik().isZero());
+        // Stored at once: the main window's load reads the stored number after its first receipt start.
         EXPECT_EQ(state.config.CtiKonfig(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), {}),
-                  c.text ? QStringLiteral("7") : QStringLiteral("1"));
+                  QString::number(c.cislo));
         if (c.text)
             EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Balíky existují")});
         else
@@ -387,8 +388,11 @@ TEST_F(SmReceiptStartTest, RoadsDAndFNumberThePackagesAfterThoseInTheFile) {
         // Appending to the same file continues after its last package, and says what it holds.
         host = RecordingReceiptHost();
         prompts = ScriptedPrompts();
+        setConfig(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), QStringLiteral("7"));
         ASSERT_EQ(start(append(name + QStringLiteral(".bal"))).kind, Kind::Started);
         EXPECT_EQ(state.gCisloBaliku, c.cislo);
+        EXPECT_EQ(state.config.CtiKonfig(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), {}),
+                  QString::number(c.cislo));
         EXPECT_EQ(host.sumaVse(), Currency::fromInt(c.vse));
         EXPECT_EQ(
             prompts.texts(),

@@ -2,6 +2,7 @@
 #include "core/CColStrav.h"
 #include "core/ReceiptRecord.h"
 #include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/PackageState.h"
 #include "mainwindow/Pause.h"
 #include "mainwindow/ReceiptControl.h"
 #include "mainwindow/Startup.h"
@@ -26,6 +27,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -429,6 +431,201 @@ TEST_F(ReceiptRoadTest, AnAppendCutShortIsToldWithTheCodesItRead) {
     EXPECT_TRUE(prompts.records().front().text.startsWith(
         QStringLiteral("Příjem do souboru %1 (počet kódů: 1) nebyl uložen").arg(TextFiles::toQString(dayFile))))
         << prompts.records().front().text.toStdString();
+}
+
+namespace {
+
+// Statement mode (switch 10) in package mode (switch 25), with the sample's recognition switches.
+const QString kSmPackages = QStringLiteral("0000000001000100000010001");
+
+// A code of the sample's first voucher type worth 100 Kč (the value is in the code), one per serial number.
+QString alfa100(int serial) {
+    return QStringLiteral("1012%1").arg(serial, 4, 10, QLatin1Char('0')) + QStringLiteral("01005");
+}
+
+QByteArray codeLines(int from, int to) {
+    QByteArray bytes;
+    for (int i = from; i <= to; ++i)
+        bytes += alfa100(i).toLatin1() + "\r\n";
+    return bytes;
+}
+
+// Two packages worth 1 500 Kč, as the package writer leaves them.
+const QByteArray kTwoPackages = "#1\r\n" + codeLines(1, 7) + "#2\r\n" + codeLines(8, 15);
+
+struct PackageRoad {
+    const char* name;
+    bool append;       // road F: append to the package file below; else road D: a new package file of that name
+    QByteArray before; // the package file before the receipt; empty: none
+    std::vector<std::pair<int, int>> reads; // codes read, each range in one go
+    const char* boundary;                   // the package dialog a full package opens: the button chosen
+    QByteArray saved;                       // the package file before the end ("<missing>": none)
+    QByteArray open;                        // the open package's file before the end
+    const char* end;                        // the package dialog of the receipt's end: the button chosen
+    QByteArray after;                       // the package file afterwards
+    QString stored;                         // [Balickovani] DalsiCisloBaliku afterwards
+};
+
+void PrintTo(const PackageRoad& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PackageRoads : public ReceiptRoadTest, public ::testing::WithParamInterface<PackageRoad> {};
+
+} // namespace
+
+// A receipt read into a package file by the statement-mode start keeps the packages of that file byte for byte and
+// adds each saved package under its number, after those the file held; a discarded package takes nothing earlier
+// with it. The open package's codes are on disk in a file of their own beside the package file until the package
+// is saved or discarded.
+TEST_P(PackageRoads, APackageFileKeepsItsPackages) {
+    const PackageRoad& c = GetParam();
+    ASSERT_TRUE(
+        ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Firma"), QStringLiteral("FirmaID"), kSmPackages)
+            .ok());
+    const std::filesystem::path bal = dataFolder / "261210.bal";
+    const std::filesystem::path open = dataFolder / "261210.bal.kody";
+    if (!c.before.isEmpty()) {
+        ASSERT_TRUE(TextFiles::writeBytes(bal, c.before).ok());
+    }
+    // The load's own receipt start.
+    onNextModal([&](QWidget* modal) {
+        EXPECT_EQ(modal->objectName(), QStringLiteral("frmPrijemSec"));
+        if (c.append) {
+            child<QRadioButton>(modal, "optPrid")->click();
+            auto* list = child<QListWidget>(modal, "listDataS");
+            const auto items = list->findItems(QStringLiteral("261210.bal"), Qt::MatchExactly);
+            EXPECT_EQ(items.size(), 1);
+            if (!items.isEmpty())
+                items.front()->setSelected(true);
+        } else {
+            child<QLineEdit>(modal, "txtSoubor")->setText(QStringLiteral("261210"));
+            child<QRadioButton>(modal, "optNovy")->click();
+        }
+        child<QPushButton>(modal, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(window->logic().receipt().receiving());
+    EXPECT_EQ(window->logic().lblSoubor(), TextFiles::toQString(bal));
+    if (c.append) {
+        EXPECT_TRUE(prompts.texts().join(u'\n').contains(QStringLiteral("Bylo načteno 2 balíčků")))
+            << prompts.texts().join(u'\n').toStdString();
+    }
+
+    for (const auto& [from, to] : c.reads) {
+        // Three codes (300 Kč) fill a package past the sample's limit of 200 Kč.
+        if (c.boundary && to - from >= 2)
+            onNextModal([&](QWidget* dialog) { child<QPushButton>(dialog, c.boundary)->click(); });
+        port.deliver(codeLines(from, to));
+        ASSERT_TRUE(trv::test::waitUntil([&] { return window->logic().rtbStrav().text().contains(alfa100(to)); }));
+    }
+    // What a crash now would leave: the packages saved, and the open package in its own file.
+    EXPECT_EQ(fileBytes(open), c.open);
+    EXPECT_EQ(fileBytes(bal), c.saved);
+
+    onNextModal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgNextPackage"));
+        child<QPushButton>(dialog, c.end)->click();
+    });
+    clickMenu(4);
+    EXPECT_FALSE(window->logic().receipt().receiving());
+    EXPECT_EQ(fileBytes(bal), c.after);
+    EXPECT_FALSE(TextFiles::exists(open));
+    EXPECT_EQ(ProfileFile::read(folder / "TRV7300.ini", QStringLiteral("Balickovani"),
+                                QStringLiteral("DalsiCisloBaliku"), QString()),
+              c.stored);
+    EXPECT_FALSE(TextFiles::exists(ReceiptRecord::recordFile(folder)));
+}
+
+std::vector<PackageRoad> packageRoads() {
+    const QByteArray packageOne = "#1\r\n" + codeLines(1, 3);
+    std::vector<PackageRoad> roads;
+    roads.push_back({"AppendSave",
+                     true,
+                     kTwoPackages,
+                     {{16, 16}},
+                     nullptr,
+                     kTwoPackages,
+                     codeLines(16, 16),
+                     "OKButton",
+                     kTwoPackages + "#3\r\n" + codeLines(16, 16),
+                     QStringLiteral("4")});
+    roads.push_back({"NewNextPackageAtTheBoundaryThenEndOfPackaging",
+                     false,
+                     {},
+                     {{1, 3}, {4, 4}},
+                     "OKButton",
+                     packageOne,
+                     codeLines(4, 4),
+                     "btnEnd",
+                     packageOne + "#2\r\n" + codeLines(4, 4),
+                     QStringLiteral("3")});
+    roads.push_back({"AppendDiscard",
+                     true,
+                     kTwoPackages,
+                     {{16, 17}},
+                     nullptr,
+                     kTwoPackages,
+                     codeLines(16, 17),
+                     "CancelButton",
+                     kTwoPackages,
+                     QStringLiteral("3")});
+    return roads;
+}
+
+INSTANTIATE_TEST_SUITE_P(, PackageRoads, ::testing::ValuesIn(packageRoads()),
+                         [](const ::testing::TestParamInfo<PackageRoad>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The open package of a receipt a kill cut short is told at the next start and taken up by the next receipt into
+// the same package file: its codes go on in the open package, and its save puts them into the package file.
+TEST_F(ReceiptRoadTest, AnOpenPackageAKillLeftIsTakenUpByTheNextReceiptIntoItsPackageFile) {
+    ASSERT_TRUE(
+        ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Firma"), QStringLiteral("FirmaID"), kSmPackages)
+            .ok());
+    const std::filesystem::path bal = dataFolder / "261210.bal";
+    const std::filesystem::path open = dataFolder / "261210.bal.kody";
+    // Killed with package 3 open; code 15 of the package saved last is there too (killed between the package's
+    // write and the emptying of the open package's file).
+    ASSERT_TRUE(TextFiles::writeBytes(bal, kTwoPackages).ok());
+    ReceiptRecord::Entry entry;
+    entry.file = open;
+    entry.created = true;
+    ASSERT_TRUE(ReceiptRecord::receiptStarted(folder, entry, {}).ok());
+    ASSERT_TRUE(TextFiles::writeBytes(open, codeLines(15, 16)).ok());
+
+    onNextModal([&](QWidget* modal) {
+        child<QRadioButton>(modal, "optPrid")->click();
+        child<QListWidget>(modal, "listDataS")
+            ->findItems(QStringLiteral("261210.bal"), Qt::MatchExactly)
+            .front()
+            ->setSelected(true);
+        child<QPushButton>(modal, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(window->logic().receipt().receiving());
+    ASSERT_GE(prompts.texts().size(), 2);
+    EXPECT_EQ(prompts.texts().front(),
+              QStringLiteral("Balíček příjmu do souboru balíčků %1 nebyl uložen: jeho kódy (počet kódů: 2) jsou jen v "
+                             "souboru %2.\r\nPřevezme je do otevřeného balíčku příští příjem do tohoto souboru balíčků "
+                             "(nový soubor téhož názvu nebo přidání do existujícího).")
+                  .arg(TextFiles::toQString(bal), TextFiles::toQString(open)));
+    EXPECT_EQ(prompts.texts()[1],
+              QStringLiteral("Příjem do souboru balíčků %1 byl přerušen dříve, než uložil otevřený balíček. Jeho kódy "
+                             "(počet: 1) ze souboru %2 pokračují v balíčku č. 3.")
+                  .arg(TextFiles::toQString(bal), TextFiles::toQString(open)));
+    EXPECT_EQ(window->logic().package().gSumaBalik, Currency::fromInt(100));
+    EXPECT_EQ(window->logic().package().gSumaVse, Currency::fromInt(1600));
+    EXPECT_EQ(fileBytes(open), codeLines(16, 16));
+
+    port.deliver(codeLines(17, 17));
+    ASSERT_TRUE(trv::test::waitUntil([&] { return fileBytes(open) == codeLines(16, 17); }));
+    onNextModal([&](QWidget* dialog) { child<QPushButton>(dialog, "OKButton")->click(); });
+    clickMenu(4);
+    EXPECT_EQ(fileBytes(bal), kTwoPackages + "#3\r\n" + codeLines(16, 17));
+    EXPECT_FALSE(TextFiles::exists(open));
+    EXPECT_FALSE(TextFiles::exists(ReceiptRecord::recordFile(folder)));
 }
 
 TEST_F(ReceiptRoadTest, TheDataFileWindowsOpenFromTheMenuAndTheVerticalMenu) {
