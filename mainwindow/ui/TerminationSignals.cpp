@@ -136,8 +136,7 @@ ProgramStop::ProgramStop(QObject* parent) : QObject(parent), m_ender(new QTimer(
 }
 
 ProgramStop::~ProgramStop() {
-    if (m_requested)
-        qApp->removeEventFilter(this);
+    stopCancelling();
 }
 
 void ProgramStop::request() {
@@ -148,8 +147,8 @@ void ProgramStop::request() {
     closeModalsForTermination(m_mainWindow);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-    if (m_inMainLoop)
-        m_ender->start();
+    // Also while the start runs: a dialog shown before the request and only then run modally shows no more.
+    m_ender->start();
 }
 
 bool ProgramStop::eventFilter(QObject* watched, QEvent* event) {
@@ -160,8 +159,7 @@ bool ProgramStop::eventFilter(QObject* watched, QEvent* event) {
         if (widget != m_mainWindow && (modal || popup)) {
             // Not at once: exec() shows the dialog before it starts the event loop that a cancel ends.
             QMetaObject::invokeMethod(
-                widget, [widget, popup] { popup ? (void)widget->close() : cancelModal(widget); },
-                Qt::QueuedConnection);
+                widget, [widget, popup] { popup ? (void)widget->close() : cancelModal(widget); }, Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);
@@ -173,6 +171,7 @@ int ProgramStop::run(QWidget& mainWindow, const std::function<bool()>& load) {
     if (m_requested) {
         // The start's dialogs are all cancelled and its steps have returned: the window goes as at any close.
         closeMainWindow();
+        stopCancelling();
         return 0;
     }
     if (!loaded)
@@ -180,14 +179,21 @@ int ProgramStop::run(QWidget& mainWindow, const std::function<bool()>& load) {
     m_inMainLoop = true;
     const int code = QApplication::exec();
     m_inMainLoop = false;
+    if (!m_requested)
+        return code;
+    stopCancelling();
+    return 0;
+}
+
+void ProgramStop::stopCancelling() {
     m_ender->stop();
-    return m_requested ? 0 : code;
+    qApp->removeEventFilter(this);
 }
 
 void ProgramStop::endInMainLoop() {
     // The main window closes only from the main event loop, once every step that opened a dialog has returned:
     // its unload would otherwise run under a dialog whose caller then goes on with a window that is gone.
-    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() != nullptr) {
+    if (!m_inMainLoop || QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() != nullptr) {
         closeModalsForTermination(m_mainWindow);
         return;
     }

@@ -71,6 +71,7 @@ public:
 
     // Runs the main window: `load` (its start, which may open dialogs), then the event loop until the window is
     // closed or a request ends the program. The program's exit code: 0 after a request, 1 when the load failed.
+    // A request is honoured until this returns.
     int run(QWidget& mainWindow, const std::function<bool()>& load);
 
 protected:
@@ -79,6 +80,7 @@ protected:
 private:
     void endInMainLoop();
     void closeMainWindow();
+    void stopCancelling();
 
     bool m_requested = false;
     bool m_inMainLoop = false;

@@ -586,11 +586,10 @@ TEST_P(SessionEnd, WhileAStartUpWindowWaitsTheProgramEndsNormally) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , SessionEnd,
-    ::testing::Values(WaitCase{"AnotherCopyMessage", {}, true},
-                      // Switch 44: the working-mode window opens at the start.
-                      WaitCase{"WorkingModeWindow", QString(43, u'0') + u'1', false}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, SessionEnd,
+                         ::testing::Values(WaitCase{"AnotherCopyMessage", {}, true},
+                                           // Switch 44: the working-mode window opens at the start.
+                                           WaitCase{"WorkingModeWindow", QString(43, u'0') + u'1', false}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 } // namespace

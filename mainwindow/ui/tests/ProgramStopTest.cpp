@@ -37,8 +37,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <ostream>
+#include <vector>
 
 using namespace trv;
 using trv::test::child;
@@ -331,7 +331,7 @@ TEST_F(ProgramStopTest, TheSessionsEndAtTheWorkingModeWindowOfAReceiptStartEndsT
     window.reset();
     const QStringList told = toldAtTheNextStart(folder);
     ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.front().startsWith(QStringLiteral("Příjem do souboru %1 (počet kódů: 3) nebyl uložen")
-                                            .arg(TextFiles::toQString(dayFile))))
+    EXPECT_TRUE(told.front().startsWith(
+        QStringLiteral("Příjem do souboru %1 (počet kódů: 3) nebyl uložen").arg(TextFiles::toQString(dayFile))))
         << told.join(u'\n').toStdString();
 }
