@@ -19,8 +19,6 @@
 #include "platform/ui/WidgetPrompts.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QTimer>
 
 #include <memory>
 
@@ -52,39 +50,27 @@ int main(int argc, char** argv) {
     trv::WidgetPrompts prompts;
     trv::QtSerialPort port;
 
-    // The session may end the program while a start-up message waits for the operator: the request is taken
-    // from the first message on. Before the main window exists every message box is cancelled and the start
-    // stops at its next step; afterwards the window closes as the operator would close it.
+    // The session may end the program while any message or dialog waits for the operator, from the first start-up
+    // message on: every dialog is cancelled from the request on, the start stops at its next step, and once the main
+    // window runs it closes as the operator would close it.
     trv::TerminationSignals termination;
-    QPointer<QWidget> mainWindow;
-    bool terminating = false;
-    QTimer cancelMessages;
-    cancelMessages.setInterval(20);
-    QObject::connect(&cancelMessages, &QTimer::timeout, &app, [] { trv::closeModalsForTermination(); });
+    trv::ProgramStop stop;
     if (termination.install().ok())
-        QObject::connect(&termination, &trv::TerminationSignals::terminationRequested, &app, [&] {
-            if (mainWindow) {
-                trv::closeAllForTermination(*mainWindow);
-                return;
-            }
-            terminating = true;
-            trv::closeModalsForTermination();
-            // A start-up step may ask again after its box was cancelled.
-            cancelMessages.start();
-        });
+        QObject::connect(&termination, &trv::TerminationSignals::terminationRequested, &stop,
+                         &trv::ProgramStop::request);
 
     const std::filesystem::path folder = programFolder();
     trv::SingleInstance instance(folder);
-    if (!instance.claim(prompts) || terminating)
+    if (!instance.claim(prompts) || stop.requested())
         return 0;
     if (!trv::Main(state, folder, prompts).ok())
-        return terminating ? 0 : 1;
-    if (terminating)
+        return stop.requested() ? 0 : 1;
+    if (stop.requested())
         return 0;
 
     trv::SystemClock clock;
     if (!trv::NactiTypyStravenek(state, prompts, clock).ok())
-        return 1;
+        return stop.requested() ? 0 : 1;
 
     // Prints go to the default printer, or into PDF files beside the data folder of the moment.
     trv::PrintRenderer renderer(
@@ -105,12 +91,7 @@ int main(int argc, char** argv) {
     // A message box shows a very long text cut; the whole of it goes to the error-log window.
     prompts.setFullTextSink([&window](const QString& text) { window.logic().errorLog().PridejChybu(text); });
 
-    if (terminating)
+    if (stop.requested())
         return 0;
-    cancelMessages.stop();
-    mainWindow = &window;
-
-    if (!window.Form_Load())
-        return terminating ? 0 : 1;
-    return app.exec();
+    return stop.run(window, [&window] { return window.Form_Load(); });
 }

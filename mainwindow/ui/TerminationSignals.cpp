@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
@@ -101,29 +103,108 @@ void TerminationSignals::readSignal() {
         Q_EMIT terminationRequested(last);
 }
 
+namespace {
+
+// A dialog that refuses to go is hidden: that too ends its exec().
+void cancelModal(QWidget* modal) {
+    const QPointer<QWidget> guard = modal;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+    if (guard && guard->isVisible())
+        guard->hide();
+}
+
+} // namespace
+
 void closeModalsForTermination(const QWidget* except) {
-    // Dialogs opened one from another stack up; a dialog that refuses to go is hidden, and the bound keeps a
-    // dialog that reappears at once from holding the program here.
+    // Dialogs opened one from another stack up; the bound keeps a dialog that reappears at once from holding the
+    // program here.
     constexpr int kMostDialogs = 32;
     for (int i = 0; i < kMostDialogs; ++i) {
-        const QPointer<QWidget> modal = QApplication::activeModalWidget();
+        QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal == except)
             break;
-        if (auto* dialog = qobject_cast<QDialog*>(modal.data()))
-            dialog->reject();
-        else
-            modal->close();
-        if (modal && modal->isVisible())
-            modal->hide();
+        cancelModal(modal);
     }
 }
 
-void closeAllForTermination(QWidget& mainWindow) {
-    closeModalsForTermination(&mainWindow);
-    // Closing at once would run the unload inside the event loop of a dialog whose exec() has not returned yet.
-    QWidget* window = &mainWindow;
-    QMetaObject::invokeMethod(
-        window, [window] { window->close(); }, Qt::QueuedConnection);
+ProgramStop::ProgramStop(QObject* parent) : QObject(parent), m_ender(new QTimer(this)) {
+    m_ender->setInterval(20);
+    connect(m_ender, &QTimer::timeout, this, &ProgramStop::endInMainLoop);
+}
+
+ProgramStop::~ProgramStop() {
+    stopCancelling();
+}
+
+void ProgramStop::request() {
+    if (!m_requested) {
+        m_requested = true;
+        qApp->installEventFilter(this);
+    }
+    closeModalsForTermination(m_mainWindow);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    // Also while the start runs: a dialog shown before the request and only then run modally shows no more.
+    m_ender->start();
+}
+
+bool ProgramStop::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool modal = widget->isWindow() && widget->isModal();
+        const bool popup = widget->windowType() == Qt::Popup;
+        if (widget != m_mainWindow && (modal || popup)) {
+            // Not at once: exec() shows the dialog before it starts the event loop that a cancel ends.
+            QMetaObject::invokeMethod(
+                widget, [widget, popup] { popup ? (void)widget->close() : cancelModal(widget); }, Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int ProgramStop::run(QWidget& mainWindow, const std::function<bool()>& load) {
+    m_mainWindow = &mainWindow;
+    const bool loaded = load();
+    if (m_requested) {
+        // The start's dialogs are all cancelled and its steps have returned: the window goes as at any close.
+        closeMainWindow();
+        stopCancelling();
+        return 0;
+    }
+    if (!loaded)
+        return 1;
+    m_inMainLoop = true;
+    const int code = QApplication::exec();
+    m_inMainLoop = false;
+    if (!m_requested)
+        return code;
+    stopCancelling();
+    return 0;
+}
+
+void ProgramStop::stopCancelling() {
+    m_ender->stop();
+    qApp->removeEventFilter(this);
+}
+
+void ProgramStop::endInMainLoop() {
+    // The main window closes only from the main event loop, once every step that opened a dialog has returned:
+    // its unload would otherwise run under a dialog whose caller then goes on with a window that is gone.
+    if (!m_inMainLoop || QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() != nullptr) {
+        closeModalsForTermination(m_mainWindow);
+        return;
+    }
+    m_ender->stop();
+    closeMainWindow();
+    QCoreApplication::exit(0);
+}
+
+void ProgramStop::closeMainWindow() {
+    if (m_mainWindow && m_mainWindow->isVisible())
+        m_mainWindow->close();
 }
 
 } // namespace trv

@@ -15,6 +15,7 @@
 #include "mainwindow/ui/ScannerPanel.h"
 #include "mainwindow/ui/AppendingTextLayout.h"
 #include "mainwindow/ui/SteadyScrollBar.h"
+#include "mainwindow/ui/SumsLine.h"
 #include "periods/ui/frmOdvody.h"
 #include "periods/ui/frmSoucVycDen.h"
 #include "periods/ui/frmSoucVycObd.h"
@@ -82,7 +83,8 @@ frmHlavni::frmHlavni(const Services& services, QWidget* parent)
         m_panels[static_cast<size_t>(i)] = panel;
     }
     m_ui->StatusBar1->setAutoFillBackground(true);
-    m_statusBar2Panel1 = new QLabel(m_ui->StatusBar2);
+    // The per-type sums wrap onto further lines instead of widening the window.
+    m_statusBar2Panel1 = new SumsLine(m_ui->StatusBar2);
     m_statusBar2Panel1->setObjectName(QStringLiteral("StatusBar2Panel1"));
     m_ui->StatusBar2->addWidget(m_statusBar2Panel1, 1);
     m_ui->StatusBar2->setVisible(m_state.sw.gFBalikyTyden);

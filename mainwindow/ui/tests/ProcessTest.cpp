@@ -38,6 +38,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <pty.h>
 #include <unistd.h>
@@ -542,14 +543,28 @@ TEST(ProcessTest, ASaveKilledBetweenItsOutputsIsToldAndASecondSaveCompletesIt) {
     EXPECT_EQ(ticketRows(), expectedRows);
 }
 
-TEST(ProcessTest, TheSessionsEndWhileAStartUpMessageWaitsEndsTheProgramNormally) {
+struct WaitCase {
+    const char* name;
+    QString firmaId;      // empty: the sample's switches
+    bool anotherCopyRuns; // another copy holds the program folder: the start says so in a message box
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SessionEnd : public ::testing::TestWithParam<WaitCase> {};
+
+// The session ends the program while a start-up window waits for the operator: the program ends normally within a
+// few seconds, and it leaves the program folder free for the next start.
+TEST_P(SessionEnd, WhileAStartUpWindowWaitsTheProgramEndsNormally) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::filesystem::path folder = TextFiles::toPath(dir.path());
-    std::filesystem::copy(TextFiles::toPath(sampleFolder()), folder, std::filesystem::copy_options::recursive);
-    // Another copy holds the program folder: the start-up says so in a message box and waits for the operator.
-    SingleInstance first(folder);
-    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::Acquired);
+    const std::filesystem::path folder = copySample(dir, GetParam().firmaId);
+    std::optional<SingleInstance> other;
+    if (GetParam().anotherCopyRuns) {
+        other.emplace(folder);
+        ASSERT_EQ(other->acquire(), SingleInstance::Outcome::Acquired);
+    }
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -558,13 +573,23 @@ TEST(ProcessTest, TheSessionsEndWhileAStartUpMessageWaitsEndsTheProgramNormally)
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TRV_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    // Time for the message box to come up; the program must still be waiting in it.
+    // Time for the window to come up; the program must still be waiting in it.
     EXPECT_FALSE(program.waitForFinished(1500));
 
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
+    if (!GetParam().anotherCopyRuns) {
+        SingleInstance next(folder);
+        EXPECT_EQ(next.acquire(), SingleInstance::Outcome::Acquired);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(, SessionEnd,
+                         ::testing::Values(WaitCase{"AnotherCopyMessage", {}, true},
+                                           // Switch 44: the working-mode window opens at the start.
+                                           WaitCase{"WorkingModeWindow", QString(43, u'0') + u'1', false}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 } // namespace

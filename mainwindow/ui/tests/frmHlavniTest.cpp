@@ -10,7 +10,9 @@
 #include "mainwindow/ReceiptWindows.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/tests/NoPause.h"
+#include "mainwindow/ui/SumsLine.h"
 #include "mainwindow/ui/VerticalMenu.h"
+#include "mainwindow/ui/tests/WholeProgramFixture.h"
 #include "platform/Clock.h"
 #include "platform/FakeSerialPort.h"
 #include "platform/IniDocument.h"
@@ -1393,4 +1395,47 @@ TEST_F(frmHlavniTest, InPackageModeTheOpenPackagesCodesAreOnDiskUntilThePackageF
     EXPECT_EQ(readFile(dataFolder / "26121001.bal"), QStringLiteral("#1\r\n") + alfa(100) + QStringLiteral("\r\n") +
                                                          alfa(200, 22222) + QStringLiteral("\r\n"));
     EXPECT_EQ(readFile(day), QString());
+}
+
+namespace {
+
+// The main window over a copy of the sample installation and its twenty voucher types.
+class frmHlavniSampleTest : public test::WholeProgramTest {};
+
+} // namespace
+
+// With weekly packages (switch 19) the SM start loads the month's packages and the line under the display box
+// shows every type's sum: twenty types' sums keep the window within a 1280-pixel screen, and the quick menu on the
+// right stays inside it.
+TEST_F(frmHlavniSampleTest, TheSumsLineOfTwentyTypesKeepsTheWindowWithinTheScreen) {
+    ASSERT_TRUE(ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Firma"), QStringLiteral("FirmaID"),
+                                   firmaId({10, 19, 40}))
+                    .ok());
+    onNextModal([](QWidget* start) {
+        EXPECT_EQ(start->objectName(), QStringLiteral("frmPrijemSec"));
+        child<QPushButton>(start, "btnVen")->click();
+    });
+    ASSERT_TRUE(startProgram());
+    ASSERT_EQ(state.gColStrav->types().size(), 20u);
+    auto* sums = child<QLabel>(window.get(), "StatusBar2Panel1");
+    EXPECT_EQ(sums->text(), state.gColStrav->GetStrSum());
+    ASSERT_TRUE(sums->isVisible());
+    QTest::qWait(50);
+
+    constexpr int kScreenWidth = 1280;
+    EXPECT_LE(window->width(), kScreenWidth);
+    EXPECT_LE(window->minimumSizeHint().width(), kScreenWidth);
+    auto* quickMenu = child<VerticalMenu>(window.get(), "vmnFast");
+    ASSERT_TRUE(quickMenu->isVisible());
+    const QRect inWindow(quickMenu->mapTo(window.get(), QPoint(0, 0)), quickMenu->size());
+    EXPECT_TRUE(window->rect().contains(inWindow))
+        << inWindow.x() << "+" << inWindow.width() << " in " << window->width();
+    EXPECT_LE(inWindow.right(), kScreenWidth);
+    // The whole line is there to read: every type's sum, each whole, on lines inside the window.
+    const QRect line(sums->mapTo(window.get(), QPoint(0, 0)), sums->size());
+    EXPECT_TRUE(window->rect().contains(line)) << line.x() << "+" << line.width() << " in " << window->width();
+    const QStringList lines = child<SumsLine>(window.get(), "StatusBar2Panel1")->shownLines(sums->width());
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()), sums->text());
+    EXPECT_GE(sums->height(), sums->heightForWidth(sums->width()));
 }

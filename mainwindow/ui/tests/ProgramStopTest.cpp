@@ -1,0 +1,337 @@
+// The session's request to end the program, made while the whole program (real windows, real message boxes) waits
+// in one of its dialogs: the program ends from each of them without anyone answering.
+
+#include "core/AppState.h"
+#include "core/CColStrav.h"
+#include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/tests/NoPause.h"
+#include "mainwindow/ui/TerminationSignals.h"
+#include "mainwindow/ui/VerticalMenu.h"
+#include "mainwindow/ui/WidgetReceiptWindows.h"
+#include "mainwindow/ui/frmHlavni.h"
+#include "platform/Clock.h"
+#include "platform/FakeSerialPort.h"
+#include "platform/Printer.h"
+#include "platform/ProfileFile.h"
+#include "platform/Shell.h"
+#include "platform/TextFiles.h"
+#include "platform/ui/WidgetPrompts.h"
+#include "testsupport/GuiTestHelpers.h"
+#include "testsupport/ScriptedPromptsGtest.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+using namespace trv;
+using trv::test::child;
+using trv::test::onNextModal;
+using trv::test::waitUntil;
+
+namespace {
+
+const QStringList kCodes = {QStringLiteral("0321054321"), QStringLiteral("0120012345"),
+                            QStringLiteral("1012342601005")};
+
+QByteArray fileBytes(const std::filesystem::path& file) {
+    QFile f(TextFiles::toQString(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The customer switches with the given positions on.
+QString switches(std::initializer_list<int> on) {
+    QString id(44, u'0');
+    for (const int position : on)
+        id[position - 1] = u'1';
+    return id;
+}
+
+// Ends a run that the request did not end, so that the test fails instead of waiting for an operator.
+class Watchdog {
+public:
+    explicit Watchdog(int ms) : m_deadline(ms) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (!m_deadline.hasExpired())
+                return;
+            m_fired = true;
+            // Posted: a dialog's cancel may ask again, and this timer must go on firing under that question.
+            QMetaObject::invokeMethod(
+                &m_timer, [] { closeModalsForTermination(); }, Qt::QueuedConnection);
+            QCoreApplication::exit(1);
+        });
+        m_timer.start(20);
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    QDeadlineTimer m_deadline;
+    QTimer m_timer;
+    bool m_fired = false;
+};
+
+// Asks the program to end as the session does, from the next event loop on.
+void requestEnd() {
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+}
+
+// A window whose close asks the operator first, as the main window's unload does while a receipt runs: a question
+// not answered with yes keeps it open.
+class AskingWindow final : public QWidget {
+public:
+    int closesAsked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closesAsked;
+        QDialog question(this);
+        if (question.exec() != QDialog::Accepted)
+            event->ignore();
+    }
+};
+
+} // namespace
+
+// A step of the main loop that asks twice, as the working-mode choice followed by the receipt start does: the
+// request cancels the dialog open and the one the step opens next; once the step has returned, the window's close
+// runs from the main loop and the program ends, although the close could not finish without the operator.
+TEST(ProgramStopGeneralTest, TheSessionsEndCancelsEveryDialogOfAStepAndEndsTheProgramFromTheMainLoop) {
+    TerminationSignals termination;
+    ASSERT_TRUE(termination.install().ok());
+    ProgramStop stop;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &stop, &ProgramStop::request);
+    AskingWindow window;
+    window.show();
+
+    std::vector<int> results;
+    bool windowOpenWhenTheStepReturned = false;
+    int closesAskedWhenTheStepReturned = -1;
+    const auto step = [&] {
+        for (int i = 0; i < 2; ++i) {
+            QDialog dialog(&window);
+            results.push_back(dialog.exec());
+        }
+        windowOpenWhenTheStepReturned = window.isVisible();
+        closesAskedWhenTheStepReturned = window.closesAsked;
+    };
+    onNextModal([](QWidget*) { requestEnd(); });
+    Watchdog watchdog(10000);
+    const int code = stop.run(window, [&] {
+        QTimer::singleShot(0, &window, step);
+        return true;
+    });
+
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Rejected}));
+    EXPECT_TRUE(windowOpenWhenTheStepReturned);
+    EXPECT_EQ(closesAskedWhenTheStepReturned, 0);
+    EXPECT_EQ(window.closesAsked, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A request while the start still runs: the start's dialogs are cancelled, and once it returns the window closes
+// without the main loop ever running.
+TEST(ProgramStopGeneralTest, TheSessionsEndDuringTheStartClosesTheWindowOnceTheStartReturns) {
+    TerminationSignals termination;
+    ASSERT_TRUE(termination.install().ok());
+    ProgramStop stop;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &stop, &ProgramStop::request);
+    QWidget window;
+    window.show();
+    std::vector<int> results;
+    bool windowOpenWhenTheStartReturned = false;
+    onNextModal([](QWidget*) { requestEnd(); });
+    Watchdog watchdog(10000);
+    const int code = stop.run(window, [&] {
+        for (int i = 0; i < 3; ++i) {
+            QDialog dialog(&window);
+            results.push_back(dialog.exec());
+        }
+        windowOpenWhenTheStartReturned = window.isVisible();
+        return true;
+    });
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(results, (std::vector<int>(3, QDialog::Rejected)));
+    EXPECT_TRUE(windowOpenWhenTheStartReturned);
+    EXPECT_FALSE(window.isVisible());
+}
+
+namespace {
+
+// The whole program over a copy of the sample installation, with the message boxes the operator sees and the
+// request wired as the program's entry wires it.
+class ProgramStopTest : public ::testing::Test {
+protected:
+    ProgramStopTest() {
+        EXPECT_TRUE(m_dir.isValid());
+        folder = TextFiles::toPath(m_dir.path());
+        std::filesystem::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/../../../../sample")), folder,
+                              std::filesystem::copy_options::recursive);
+        EXPECT_TRUE(termination.install().ok());
+        QObject::connect(&termination, &TerminationSignals::terminationRequested, &stop, &ProgramStop::request);
+    }
+
+    void setSwitches(const QString& firmaId) {
+        ASSERT_TRUE(
+            ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Firma"), QStringLiteral("FirmaID"), firmaId)
+                .ok());
+    }
+
+    // Runs the program's main window as its entry does; `afterLoad` runs in the main event loop once the load is
+    // done. The run's exit code, empty when the watchdog had to end it.
+    std::optional<int> run(const std::function<void()>& afterLoad = {}) {
+        EXPECT_TRUE(Main(state, folder, prompts).ok());
+        state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
+        EXPECT_TRUE(state.gColStrav->NactiINI().ok());
+        window = std::make_unique<frmHlavni>(frmHlavni::Services{state, prompts, clock, port, shell, windows, pause});
+        windows.attach(*window);
+        Watchdog watchdog(15000);
+        const int code = stop.run(*window, [&] {
+            const bool loaded = window->Form_Load();
+            if (afterLoad)
+                QTimer::singleShot(0, window.get(), afterLoad);
+            return loaded;
+        });
+        if (watchdog.fired())
+            return std::nullopt;
+        return code;
+    }
+
+    QTemporaryDir m_dir;
+    std::filesystem::path folder;
+    AppState state;
+    WidgetPrompts prompts;
+    FixedClock clock{QDateTime(QDate(2026, 12, 10), QTime(9, 5, 3))};
+    FakeSerialPort port;
+    RecordingShell shell;
+    Printer printer;
+    WidgetReceiptWindows windows{state, prompts, clock, printer};
+    test::NoPause pause;
+    TerminationSignals termination;
+    ProgramStop stop;
+    std::unique_ptr<frmHlavni> window;
+};
+
+// The program started again over the same folder, with a scripted operator who says no to taking up anything and
+// closes every dialog: the texts the start told.
+QStringList toldAtTheNextStart(const std::filesystem::path& folder) {
+    AppState state;
+    ScriptedPrompts prompts;
+    FixedClock clock{QDateTime(QDate(2026, 12, 10), QTime(9, 30))};
+    FakeSerialPort port;
+    RecordingShell shell;
+    Printer printer;
+    WidgetReceiptWindows windows{state, prompts, clock, printer};
+    test::NoPause pause;
+    EXPECT_TRUE(Main(state, folder, prompts).ok());
+    state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
+    EXPECT_TRUE(state.gColStrav->NactiINI().ok());
+    frmHlavni window(frmHlavni::Services{state, prompts, clock, port, shell, windows, pause});
+    windows.attach(window);
+    prompts.queueAnswer(Prompts::Answer::No);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(20);
+    window.Form_Load();
+    closer.stop();
+    return prompts.texts();
+}
+
+} // namespace
+
+// The start-up working-mode window: the request cancels it, and the receipt start its step goes on to is cancelled
+// as it shows; the window closes and nothing is left started.
+TEST_F(ProgramStopTest, TheSessionsEndAtTheStartUpWorkingModeWindowEndsTheProgram) {
+    setSwitches(switches({44}));
+    QStringList seen;
+    onNextModal([&](QWidget* mode) {
+        seen << mode->objectName();
+        requestEnd();
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("frmSafeBag")});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->logic().receipt().receiving());
+}
+
+// Escape on the working-mode window goes on to the SM receipt start, which first tells that it loads the month's
+// packages: the request made at that box ends the program too.
+TEST_F(ProgramStopTest, TheSessionsEndAtThePackagesBoxAfterTheWorkingModeWindowEndsTheProgram) {
+    setSwitches(switches({10, 19, 44}));
+    QString box;
+    onNextModal([&](QWidget* mode) {
+        ASSERT_EQ(mode->objectName(), QStringLiteral("frmSafeBag"));
+        onNextModal([&](QWidget* message) {
+            if (auto* messageBox = qobject_cast<QMessageBox*>(message))
+                box = messageBox->text();
+            requestEnd();
+        });
+        QTest::keyClick(mode, Qt::Key_Escape);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(box, QStringLiteral("Načítají se balíky tohoto měsíce."));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->logic().receipt().receiving());
+}
+
+// "Příjem dat" while a receipt runs opens the working-mode window: the request made there ends the program. The
+// receipt's codes stay in its day file, and the next start tells the receipt as one not saved.
+TEST_F(ProgramStopTest, TheSessionsEndAtTheWorkingModeWindowOfAReceiptStartEndsTheProgramAndKeepsTheReceipt) {
+    setSwitches(switches({44}));
+    onNextModal([](QWidget* mode) {
+        onNextModal([](QWidget* start) {
+            child<QLineEdit>(start, "txtPokladni")->setText(QStringLiteral("001"));
+            child<QPushButton>(start, "btnPrijem")->click();
+        });
+        child<QPushButton>(mode, "cmdPokladni")->click();
+    });
+    std::filesystem::path dayFile;
+    bool modeShown = false;
+    const auto readThenStartAgain = [&] {
+        ASSERT_TRUE(window->logic().receipt().receiving());
+        dayFile = TextFiles::toPath(window->logic().lblSoubor());
+        port.deliver((kCodes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        ASSERT_TRUE(waitUntil([&] { return fileBytes(dayFile).count("\r\n") == kCodes.size(); }));
+        onNextModal([&](QWidget* mode) {
+            modeShown = mode->objectName() == QLatin1String("frmSafeBag");
+            requestEnd();
+        });
+        child<VerticalMenu>(window.get(), "vmnNab")->itemButton(1)->click();
+    };
+    EXPECT_EQ(run(readThenStartAgain), 0);
+    EXPECT_TRUE(modeShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    ASSERT_FALSE(dayFile.empty());
+    for (const QString& code : kCodes)
+        EXPECT_TRUE(fileBytes(dayFile).contains(code.toLatin1())) << code.toStdString();
+    window.reset();
+    const QStringList told = toldAtTheNextStart(folder);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.front().startsWith(
+        QStringLiteral("Příjem do souboru %1 (počet kódů: 3) nebyl uložen").arg(TextFiles::toQString(dayFile))))
+        << told.join(u'\n').toStdString();
+}
