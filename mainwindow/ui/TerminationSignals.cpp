@@ -1,5 +1,7 @@
 #include "mainwindow/ui/TerminationSignals.h"
 
+#include "platform/SystemErrors.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -9,7 +11,6 @@
 #include <QWidget>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -34,7 +35,7 @@ extern "C" void onTerminationSignal(int signalNumber) {
 }
 
 QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return SystemErrors::describe(errno);
 }
 
 } // namespace

@@ -297,9 +297,34 @@ TEST_F(ProgramStopTest, TheSessionsEndAtThePackagesBoxAfterTheWorkingModeWindowE
     EXPECT_FALSE(window->logic().receipt().receiving());
 }
 
-// "Příjem dat" while a receipt runs opens the working-mode window: the request made there ends the program. The
-// receipt's codes stay in its day file, and the next start tells the receipt as one not saved.
-TEST_F(ProgramStopTest, TheSessionsEndAtTheWorkingModeWindowOfAReceiptStartEndsTheProgramAndKeepsTheReceipt) {
+// "Příjem dat" after the start, with no receipt running, opens the working-mode window of the next receipt: the
+// request made there ends the program before any receipt starts.
+TEST_F(ProgramStopTest, TheSessionsEndAtTheWorkingModeWindowOfAReceiptStartEndsTheProgram) {
+    setSwitches(switches({44}));
+    onNextModal([](QWidget* mode) {
+        onNextModal([](QWidget* start) { QTest::keyClick(start, Qt::Key_Escape); });
+        child<QPushButton>(mode, "cmdPokladni")->click();
+    });
+    bool modeShown = false;
+    const auto startAgain = [&] {
+        ASSERT_FALSE(window->logic().receipt().receiving());
+        onNextModal([&](QWidget* mode) {
+            modeShown = mode->objectName() == QLatin1String("frmSafeBag");
+            requestEnd();
+        });
+        child<VerticalMenu>(window.get(), "vmnNab")->itemButton(1)->click();
+    };
+    EXPECT_EQ(run(startAgain), 0);
+    EXPECT_TRUE(modeShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->logic().receipt().receiving());
+}
+
+// "Příjem dat" while a receipt runs tells that it runs (the working mode is not offered then): the request made at
+// that box ends the program. The receipt's codes stay in its day file, and the next start tells the receipt as one
+// not saved.
+TEST_F(ProgramStopTest, TheSessionsEndAtTheBoxOfAReceiptAlreadyRunningEndsTheProgramAndKeepsTheReceipt) {
     setSwitches(switches({44}));
     onNextModal([](QWidget* mode) {
         onNextModal([](QWidget* start) {
@@ -309,20 +334,21 @@ TEST_F(ProgramStopTest, TheSessionsEndAtTheWorkingModeWindowOfAReceiptStartEndsT
         child<QPushButton>(mode, "cmdPokladni")->click();
     });
     std::filesystem::path dayFile;
-    bool modeShown = false;
+    QString box;
     const auto readThenStartAgain = [&] {
         ASSERT_TRUE(window->logic().receipt().receiving());
         dayFile = TextFiles::toPath(window->logic().lblSoubor());
         port.deliver((kCodes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
         ASSERT_TRUE(waitUntil([&] { return fileBytes(dayFile).count("\r\n") == kCodes.size(); }));
-        onNextModal([&](QWidget* mode) {
-            modeShown = mode->objectName() == QLatin1String("frmSafeBag");
+        onNextModal([&](QWidget* message) {
+            if (auto* messageBox = qobject_cast<QMessageBox*>(message))
+                box = messageBox->text();
             requestEnd();
         });
         child<VerticalMenu>(window.get(), "vmnNab")->itemButton(1)->click();
     };
     EXPECT_EQ(run(readThenStartAgain), 0);
-    EXPECT_TRUE(modeShown);
+    EXPECT_EQ(box, QStringLiteral("Příjem dat již probíhá."));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     ASSERT_FALSE(dayFile.empty());
