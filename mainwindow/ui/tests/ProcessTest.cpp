@@ -11,6 +11,7 @@
 #include "mainwindow/ui/VerticalMenu.h"
 #include "mainwindow/ui/WidgetReceiptWindows.h"
 #include "mainwindow/ui/frmHlavni.h"
+#include "mainwindow/ui/tests/WholeProgramFixture.h"
 #include "platform/Clock.h"
 #include "platform/Conventions.h"
 #include "platform/FakeSerialPort.h"
@@ -152,18 +153,10 @@ public:
 };
 
 // The program started again over the same folder, in this process, with real windows and a scripted operator.
-struct Restart {
-    explicit Restart(const std::filesystem::path& programFolder) : folder(programFolder) {}
-
-    bool load() {
-        EXPECT_TRUE(Main(state, folder, prompts).ok());
-        state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
-        EXPECT_TRUE(state.gColStrav->NactiINI().ok());
-        window =
-            std::make_unique<frmHlavni>(frmHlavni::Services{state, prompts, clock, fakePort, shell, windows, pause});
-        windows.attach(*window);
-        return window->Form_Load();
-    }
+struct Restart : test::WholeProgram<ScriptedPrompts> {
+    // The program's own process wrote with the system's clock.
+    explicit Restart(const std::filesystem::path& programFolder)
+        : WholeProgram(programFolder, QDateTime::currentDateTime()) {}
 
     // Ends the receipt and saves it in the closing window.
     void save() {
@@ -180,17 +173,6 @@ struct Restart {
                 found.append(r.text);
         return found;
     }
-
-    std::filesystem::path folder;
-    AppState state;
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime::currentDateTime()};
-    FakeSerialPort fakePort;
-    RecordingShell shell;
-    Printer printer;
-    WidgetReceiptWindows windows{state, prompts, clock, printer};
-    NoPause pause;
-    std::unique_ptr<frmHlavni> window;
 };
 
 // Any start dialog that shows while `run` runs: its name; it is closed without a start.
@@ -311,7 +293,7 @@ TEST_P(ReceiptKilled, NoLeavesTheReceiptAsItWasAndToldAgain) {
         if (start == 0) {
             const std::filesystem::path other = TextFiles::toPath(restart.window->logic().lblSoubor());
             ASSERT_NE(other, dayFile);
-            restart.fakePort.deliver((kCodes[0] + QStringLiteral("\r\n")).toLatin1());
+            restart.port.deliver((kCodes[0] + QStringLiteral("\r\n")).toLatin1());
             ASSERT_TRUE(waitUntil([&] { return fileBytes(other).contains(kCodes[0].toLatin1()); }));
             restart.save();
             EXPECT_EQ(restart.prompts.texts().last(),
@@ -343,7 +325,7 @@ TEST(ProcessTest, AResumedReceiptDiscardedRemovesTheFileItsFirstStartCreated) {
         ASSERT_TRUE(loaded);
         ASSERT_TRUE(restart.window->logic().receipt().receiving());
         const QString more = QStringLiteral("0220054321");
-        restart.fakePort.deliver((more + QStringLiteral("\r\n")).toLatin1());
+        restart.port.deliver((more + QStringLiteral("\r\n")).toLatin1());
         ASSERT_TRUE(waitUntil([&] { return fileBytes(dayFile).contains(more.toLatin1()); }));
 
         restart.prompts.queueAnswer(Prompts::Answer::No); // the discard confirmed

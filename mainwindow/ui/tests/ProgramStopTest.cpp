@@ -9,6 +9,7 @@
 #include "mainwindow/ui/TerminationSignals.h"
 #include "mainwindow/ui/VerticalMenu.h"
 #include "mainwindow/ui/WidgetReceiptWindows.h"
+#include "mainwindow/ui/tests/WholeProgramFixture.h"
 #include "mainwindow/ui/frmHlavni.h"
 #include "platform/Clock.h"
 #include "platform/FakeSerialPort.h"
@@ -178,13 +179,9 @@ namespace {
 
 // The whole program over a copy of the sample installation, with the message boxes the operator sees and the
 // request wired as the program's entry wires it.
-class ProgramStopTest : public ::testing::Test {
+class ProgramStopTest : public test::BasicWholeProgramTest<WidgetPrompts> {
 protected:
     ProgramStopTest() {
-        EXPECT_TRUE(m_dir.isValid());
-        folder = TextFiles::toPath(m_dir.path());
-        std::filesystem::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/../../../../sample")), folder,
-                              std::filesystem::copy_options::recursive);
         EXPECT_TRUE(termination.install().ok());
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &stop, &ProgramStop::request);
     }
@@ -198,11 +195,7 @@ protected:
     // Runs the program's main window as its entry does; `afterLoad` runs in the main event loop once the load is
     // done. The run's exit code, empty when the watchdog had to end it.
     std::optional<int> run(const std::function<void()>& afterLoad = {}) {
-        EXPECT_TRUE(Main(state, folder, prompts).ok());
-        state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
-        EXPECT_TRUE(state.gColStrav->NactiINI().ok());
-        window = std::make_unique<frmHlavni>(frmHlavni::Services{state, prompts, clock, port, shell, windows, pause});
-        windows.attach(*window);
+        create();
         Watchdog watchdog(15000);
         const int code = stop.run(*window, [&] {
             const bool loaded = window->Form_Load();
@@ -215,47 +208,25 @@ protected:
         return code;
     }
 
-    QTemporaryDir m_dir;
-    std::filesystem::path folder;
-    AppState state;
-    WidgetPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 10), QTime(9, 5, 3))};
-    FakeSerialPort port;
-    RecordingShell shell;
-    Printer printer;
-    WidgetReceiptWindows windows{state, prompts, clock, printer};
-    test::NoPause pause;
     TerminationSignals termination;
     ProgramStop stop;
-    std::unique_ptr<frmHlavni> window;
 };
 
 // The program started again over the same folder, with a scripted operator who says no to taking up anything and
 // closes every dialog: the texts the start told.
 QStringList toldAtTheNextStart(const std::filesystem::path& folder) {
-    AppState state;
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 10), QTime(9, 30))};
-    FakeSerialPort port;
-    RecordingShell shell;
-    Printer printer;
-    WidgetReceiptWindows windows{state, prompts, clock, printer};
-    test::NoPause pause;
-    EXPECT_TRUE(Main(state, folder, prompts).ok());
-    state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
-    EXPECT_TRUE(state.gColStrav->NactiINI().ok());
-    frmHlavni window(frmHlavni::Services{state, prompts, clock, port, shell, windows, pause});
-    windows.attach(window);
-    prompts.queueAnswer(Prompts::Answer::No);
+    test::WholeProgram<ScriptedPrompts> next(folder, QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
+    next.create();
+    next.prompts.queueAnswer(Prompts::Answer::No);
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
     closer.start(20);
-    window.Form_Load();
+    next.window->Form_Load();
     closer.stop();
-    return prompts.texts();
+    return next.prompts.texts();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/TextFiles.h"
 #include "testsupport/ScriptedPromptsGtest.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,32 +23,34 @@
 
 namespace trv::test {
 
-// The whole program over a copy of the sample installation: real windows, a fake reader port, a fixed clock.
-class WholeProgramTest : public ::testing::Test {
-protected:
-    WholeProgramTest() {
-        EXPECT_TRUE(m_dir.isValid());
-        folder = TextFiles::toPath(m_dir.path());
-        std::filesystem::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/../../../../sample")), folder,
-                              std::filesystem::copy_options::recursive);
-    }
+// The whole program over a program folder, made as its entry makes it: real windows, a fake reader port, a fixed
+// clock; the operator answers through `PromptsT` (scripted answers, or the message boxes the operator sees).
+template <typename PromptsT>
+struct WholeProgram {
+    explicit WholeProgram(std::filesystem::path programFolder = {},
+                          QDateTime now = QDateTime(QDate(2026, 12, 10), QTime(9, 5, 3)))
+        : folder(std::move(programFolder)), clock(std::move(now)) {}
 
-    // Starts the program as its entry does and loads the main window; the load's own result.
-    bool startProgram() {
+    // The program up to the main window's load.
+    void create() {
         EXPECT_TRUE(Main(state, folder, prompts).ok());
         state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
         const Status loaded = state.gColStrav->NactiINI();
         EXPECT_TRUE(loaded.ok()) << loaded.message().toStdString();
         window = std::make_unique<frmHlavni>(frmHlavni::Services{state, prompts, clock, port, shell, windows, pause});
         windows.attach(*window);
+    }
+
+    // Starts the program and loads the main window; the load's own result.
+    bool load() {
+        create();
         return window->Form_Load();
     }
 
-    QTemporaryDir m_dir;
     std::filesystem::path folder;
     AppState state;
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 10), QTime(9, 5, 3))};
+    PromptsT prompts;
+    FixedClock clock;
     FakeSerialPort port;
     RecordingShell shell;
     Printer printer;
@@ -55,5 +58,23 @@ protected:
     NoPause pause;
     std::unique_ptr<frmHlavni> window;
 };
+
+// The whole program over a copy of the sample installation.
+template <typename PromptsT>
+class BasicWholeProgramTest : public ::testing::Test, public WholeProgram<PromptsT> {
+protected:
+    BasicWholeProgramTest() {
+        EXPECT_TRUE(m_dir.isValid());
+        this->folder = TextFiles::toPath(m_dir.path());
+        std::filesystem::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/../../../../sample")), this->folder,
+                              std::filesystem::copy_options::recursive);
+    }
+
+    bool startProgram() { return this->load(); }
+
+    QTemporaryDir m_dir;
+};
+
+using WholeProgramTest = BasicWholeProgramTest<ScriptedPrompts>;
 
 } // namespace trv::test
