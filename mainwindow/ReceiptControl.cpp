@@ -16,6 +16,7 @@
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
 #include "receipt/ReceiptStartSteps.h"
+#include "settings/WorkingMode.h"
 
 #include <QCoreApplication>
 
@@ -95,7 +96,16 @@ void ReceiptControl::PrijemDat() {
 
     if (state.sw.gF44) {
         if (!running) {
-            m_logic.windows().frmSafeBag();
+            // A receipt taken up at the operator's word appends to a day file of the data folder: it is a cash-desk
+            // receipt, whatever mode the window would offer.
+            if (m_logic.windows().appendWaiting()) {
+                if (const Status chosen = zvolRezim(state, PracovniRezim::Pokladni); !chosen) {
+                    m_logic.prompts().error(chosen.message());
+                    return;
+                }
+            } else {
+                m_logic.windows().frmSafeBag();
+            }
             if (state.gSafeBag) {
                 view.setMenuVisible(Item::mnuVyc, false);
             } else {

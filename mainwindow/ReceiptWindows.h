@@ -26,6 +26,8 @@ public:
         (void)fileName;
         (void)ids;
     }
+    // Whether the next receipt-start dialog appends to a file named by appendAtNextStart.
+    virtual bool appendWaiting() const { return false; }
 
     // The manual-entry window frmRucne, modal: checks typed codes, books them and appends them to the display
     // box. False when not available.

@@ -34,6 +34,7 @@ public:
         m_appendAtStart = fileName;
         m_appendIds = ids;
     }
+    bool appendWaiting() const override { return !m_appendAtStart.isEmpty(); }
     bool frmRucne() override;
     bool frmSafeBag() override;
     std::optional<int> frmKontrVyc() override;

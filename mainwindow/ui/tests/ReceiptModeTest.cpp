@@ -188,6 +188,33 @@ TEST_F(ReceiptModeTest, ACashDeskReceiptRunningIsEndedAsACashDeskReceipt) {
     EXPECT_TRUE(safeBagLists().isEmpty()) << safeBagLists().join(u' ').toStdString();
 }
 
+// A cash-desk receipt a kill left unsaved, taken up at the start at the operator's word, goes on as the cash-desk
+// receipt it is: the working mode is not offered (a safe bag chosen there would start instead and leave the take-up
+// the operator asked for undone), and the receipt appends to its day file.
+TEST_F(ReceiptModeTest, AReceiptTakenUpAtTheStartGoesOnInItsDayFileWithoutTheModeWindow) {
+    const std::filesystem::path dayFile = dataFolder / "261210101_1.txt";
+    ASSERT_TRUE(TextFiles::writeAll(dayFile, kAlfa + QStringLiteral("\r\n")).ok());
+    ASSERT_TRUE(TextFiles::writeAll(folder / "NeulozenyPrijem.ini",
+                                    QStringLiteral("[Prijem1]\r\nSoubor=%1\r\nVytvoren=1\r\n")
+                                        .arg(TextFiles::toQString(dayFile)))
+                    .ok());
+    prompts.queueAnswer(Prompts::Answer::Yes);
+    modals.on(QStringLiteral("frmSafeBag"), chooseMode("cmdSafeBag"));
+    ASSERT_TRUE(startProgram());
+    ASSERT_FALSE(prompts.records().empty());
+    EXPECT_TRUE(prompts.records().front().text.contains(QStringLiteral("Zahájit připisování")));
+    EXPECT_FALSE(modals.seen.contains(QStringLiteral("frmSafeBag"))) << modals.seen.join(u' ').toStdString();
+    EXPECT_FALSE(state.gSafeBag);
+    ASSERT_TRUE(window->logic().receipt().receiving());
+    EXPECT_EQ(window->logic().lblSoubor(), TextFiles::toQString(dayFile));
+    // The day file's own code is booked again, and the codes read join it.
+    EXPECT_EQ(state.gColStrav->kodyVsechTypu().size(), 1);
+    port.deliver((kAlfa + QStringLiteral("\r\n") + kCode1 + QStringLiteral("\r\n")).toLatin1());
+    ASSERT_TRUE(trv::test::waitUntil([&] { return state.gColStrav->kodyVsechTypu().size() == 3; }));
+    EXPECT_EQ(sortedLines(dayFile), sorted({kAlfa, kAlfa, kCode1}));
+    EXPECT_NE(firstTypeButtonColour(), kSafeBagColour);
+}
+
 // A safe-bag receipt is ended as a safe bag though "Příjem dat" was chosen while it ran: its list holds its codes,
 // no day file is made for it, and "Zavřít" leaves the document number of the earlier cash-desk receipt as it was.
 TEST_F(ReceiptModeTest, ASafeBagReceiptRunningIsEndedAsASafeBag) {
