@@ -19,8 +19,10 @@ Result<std::filesystem::path> souborStravenek(const AppState& state, const QDate
 
 // Writes the codes of the shown types of the loaded collection, one per line in the order held (NOREAD readings
 // never), into the file as they are walked: no list of them is made, and the file replaces the old one only when
-// complete. The progress, when there is one, is told the codes written of the codes to write; a cancel leaves
-// the old file as it was and fails with Progress::cancelledText(). The number of codes written.
+// complete. The file is written on a thread of its own while the caller's thread walks the codes and tells the
+// progress, when there is one, the codes written of the codes to write, also while it waits for the disk; a
+// cancel leaves the old file as it was and fails with Progress::cancelledText() (after the last step has been
+// told, a cancel comes too late and the list is written). The number of codes written.
 Result<qint64> ulozStravenky(const PeriodCollection& col, const TypeChoice& choice, const std::filesystem::path& file,
                              Progress* progress = nullptr);
 // Whether an operation failed because the operator cancelled it.

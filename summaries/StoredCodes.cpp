@@ -237,11 +237,18 @@ size_t tableCapacity(size_t n) {
 
 // The first `bytes` of `memory` cleared, the memory replaced by a larger region when it is smaller: one table
 // serves every type of a check in turn, rather than each type taking fresh pages from the system for its own.
-char* clearedTable(LargeMemory& memory, size_t bytes) {
+// Cleared a large page at a time with `going` asked between: the first clearing takes the region's pages from the
+// system, which may have to make room for each large page first: a year's table taken at once stopped the window
+// for well over a tenth of a second. Null when the operator has cancelled.
+char* clearedTable(LargeMemory& memory, size_t bytes, const StoredCodes::Going& going) {
     if (memory.size() < bytes)
         memory = LargeMemory(bytes);
-    else
-        std::memset(memory.data(), 0, bytes);
+    constexpr size_t kPiece = size_t(2) << 20;
+    for (size_t at = 0; at < bytes; at += kPiece) {
+        if (at > 0 && going && !going())
+            return nullptr;
+        std::memset(memory.data() + at, 0, std::min(kPiece, bytes - at));
+    }
     return memory.data();
 }
 
@@ -259,7 +266,9 @@ bool firstReadingsIn(const StoredCodes::List& codes, LargeMemory& tableMemory, H
     constexpr int kSlotBits = int(sizeof(Slot) * 8);
     constexpr Slot kPositionMask = (Slot(1) << kPositionBits) - 1;
     const size_t capacity = tableCapacity(codes.size());
-    Slot* const table = reinterpret_cast<Slot*>(clearedTable(tableMemory, capacity * sizeof(Slot)));
+    Slot* const table = reinterpret_cast<Slot*>(clearedTable(tableMemory, capacity * sizeof(Slot), going));
+    if (!table)
+        return false;
     // The codes are hashed a few ahead of their look-up and their slots fetched meanwhile: a large type's table
     // outgrows the cache, and each look-up would otherwise wait for memory in turn.
     constexpr size_t kAhead = 16;

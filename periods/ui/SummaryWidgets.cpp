@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace trv::periodsui {
@@ -34,6 +35,23 @@ void fillTypes(QComboBox* combo, const std::vector<TypeEntry>& entries) {
     for (const auto& e : entries)
         combo->addItem(e.text, e.itemData);
     combo->setCurrentIndex(entries.empty() ? -1 : 0);
+}
+
+void connectTypeBox(QComboBox* combo, QObject* context, std::function<void()> onChoice, std::function<void()> onTyped) {
+    if (onChoice)
+        QObject::connect(combo, &QComboBox::activated, context, [onChoice = std::move(onChoice)] { onChoice(); });
+    combo->setCompleter(nullptr);
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context, [combo, onTyped = std::move(onTyped)] {
+        // A typed entry's name stands on that entry at once: leaving the box then is no choice from the list,
+        // which the box would otherwise report as one.
+        const int entry = combo->findText(combo->currentText());
+        if (entry >= 0 && entry != combo->currentIndex()) {
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(entry);
+        }
+        if (onTyped)
+            onTyped();
+    });
 }
 
 int shownEntryData(const QComboBox* combo) {

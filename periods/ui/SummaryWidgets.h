@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPlainTextEdit;
@@ -26,6 +27,10 @@ void setupResultBox(QPlainTextEdit* box);
 void showText(QPlainTextEdit* box, const QString& text);
 // Refills a type combo box without firing its handlers and selects the first entry.
 void fillTypes(QComboBox* combo, const std::vector<TypeEntry>& entries);
+// Wires an editable type box as the operator uses it: `onChoice` runs for an entry chosen from the list (a click,
+// by mouse or by the arrow keys), `onTyped` for a text typed into the box; only typed text is a change of the text.
+// Either may be empty. The box completes nothing: what the operator types is the text.
+void connectTypeBox(QComboBox* combo, QObject* context, std::function<void()> onChoice, std::function<void()> onTyped);
 // The item data of the entry whose text the box shows; -1 for a typed text that is no entry.
 int shownEntryData(const QComboBox* combo);
 // The types the box's text chooses: the entry of item data 0 is all of them; any other text, an entry's or a typed

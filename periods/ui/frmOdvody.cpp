@@ -24,7 +24,8 @@ frmOdvody::frmOdvody(const PeriodServices& services, Shell& shell, QWidget* pare
     m_ui->setupUi(this);
     periodsui::setupDateField(m_ui->dt1, m_ui->Label1, m_services.prompts);
     periodsui::setupDateField(m_ui->dt2, m_ui->Label2, m_services.prompts);
-    connect(m_ui->cmbStrav, &QComboBox::currentTextChanged, this, &frmOdvody::cmbStrav_Change);
+    // The window runs no code of its own for an entry chosen from the list.
+    periodsui::connectTypeBox(m_ui->cmbStrav, this, {}, [this] { cmbStrav_Change(); });
     connect(m_ui->cmdSpust, &QPushButton::clicked, this, &frmOdvody::cmdSpust_Click);
     connect(m_ui->cmdOdvod, &QPushButton::clicked, this, &frmOdvody::cmdOdvod_Click);
     connect(m_ui->cmdEnd, &QPushButton::clicked, this, &frmOdvody::cmdEnd_Click);

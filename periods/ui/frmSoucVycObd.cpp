@@ -25,9 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -65,11 +63,8 @@ frmSoucVycObd::frmSoucVycObd(const PeriodServices& services, Hooks hooks, QWidge
     connect(m_ui->cmdPrint, &QPushButton::clicked, this, &frmSoucVycObd::cmdPrint_Click);
     connect(m_ui->cmdPrintSM, &QPushButton::clicked, this, &frmSoucVycObd::cmdPrintSM_Click);
     connect(m_ui->cmbZobrPrehleduSm, &QPushButton::clicked, this, &frmSoucVycObd::cmbZobrPrehleduSm_Click);
-    connect(m_ui->cmbStrav, &QComboBox::activated, this, &frmSoucVycObd::cmbStrav_Click);
-    // A text typed into the box; an entry chosen from the list is the click above. The box completes nothing: what
-    // the operator types is the text.
-    m_ui->cmbStrav->setCompleter(nullptr);
-    connect(m_ui->cmbStrav->lineEdit(), &QLineEdit::textEdited, this, &frmSoucVycObd::cmbStrav_Change);
+    periodsui::connectTypeBox(
+        m_ui->cmbStrav, this, [this] { cmbStrav_Click(); }, [this] { cmbStrav_Change(); });
     connect(m_ui->chkGroupByDay, &QCheckBox::clicked, this, &frmSoucVycObd::chkGroupByDay_Click);
     connect(m_ui->chkNespojovatSM, &QCheckBox::clicked, this, &frmSoucVycObd::chkNespojovatSM_Click);
     connect(m_ui->balikUpDown, &QSpinBox::valueChanged, this, &frmSoucVycObd::balikUpDown_Change);
@@ -414,13 +409,6 @@ void frmSoucVycObd::cmbStrav_Click() {
 }
 
 void frmSoucVycObd::cmbStrav_Change() {
-    // A typed entry's name stands on that entry at once: leaving the box then is no choice from the list, which
-    // the box would otherwise report as one.
-    const int entry = m_ui->cmbStrav->findText(m_ui->cmbStrav->currentText());
-    if (entry >= 0 && entry != m_ui->cmbStrav->currentIndex()) {
-        const QSignalBlocker blocker(m_ui->cmbStrav);
-        m_ui->cmbStrav->setCurrentIndex(entry);
-    }
     // A typed type name is offered for export whether a period is loaded or not; the export itself says when
     // there is nothing computed to export.
     setExportEnabled(m_ui->cmbStrav->currentText() !=

@@ -11,6 +11,7 @@
 #include "settings/ServisHost.h"
 #include "ui_frmServis.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -302,32 +303,38 @@ void frmServis::chooseFolder(QLineEdit* box) {
 bool frmServis::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         for (int n = 1; n <= 5; ++n) {
-            if (watched == findChild<QLineEdit*>(QStringLiteral("txtRok%1").arg(n)))
-                txtRok_Validate(n);
-            else if (watched == findChild<QLineEdit*>(QStringLiteral("txtPovolitDo%1").arg(n)))
-                txtPovolitDo_Validate(n);
+            QLineEdit* box = nullptr;
+            bool taken = true;
+            if (watched == yearBoxes()[n - 1]) {
+                box = yearBoxes()[n - 1];
+                taken = txtRok_Validate(n);
+            } else if (watched == dateBoxes()[n - 1]) {
+                box = dateBoxes()[n - 1];
+                taken = txtPovolitDo_Validate(n);
+            }
+            // Ulož and Zavři check the boxes themselves (Ulož names the box at fault, Zavři first asks about the
+            // changes): taking the focus back from them would swallow their click.
+            const QWidget* to = QApplication::focusWidget();
+            if (box && !taken && to != m_ui->btnUloz && to != m_ui->btnVen)
+                backToBox(box);
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
 bool frmServis::txtRok_Validate(int n) {
-    QLineEdit* box = findChild<QLineEdit*>(QStringLiteral("txtRok%1").arg(n));
-    if (const std::optional<qint32> year = storedYear(box->text())) {
+    if (const std::optional<qint32> year = storedYear(yearBoxes()[n - 1]->text())) {
         m_state.gPovolitRok[n - 1] = *year;
         return true;
     }
-    backToBox(box);
     return false;
 }
 
 bool frmServis::txtPovolitDo_Validate(int n) {
-    QLineEdit* box = findChild<QLineEdit*>(QStringLiteral("txtPovolitDo%1").arg(n));
-    if (const std::optional<QDate> d = parseDate(box->text().trimmed())) {
+    if (const std::optional<QDate> d = parseDate(dateBoxes()[n - 1]->text().trimmed())) {
         m_state.gPovolitDo[n - 1] = *d;
         return true;
     }
-    backToBox(box);
     return false;
 }
 
@@ -412,7 +419,16 @@ void frmServis::btnUloz_Click() {
 }
 
 void frmServis::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && changed()) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnVen_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmServis::btnVen_Click() {
+    // Leaving after a change asks first whether to save it: Ne leaves without saving.
+    if (changed()) {
         switch (m_prompts.message(ServisSettings::otazkaZmen(m_state.config), Prompts::Buttons::YesNoCancel,
                                   Prompts::Icon::Question)) {
         case Prompts::Answer::Yes:
@@ -420,16 +436,11 @@ void frmServis::keyPressEvent(QKeyEvent* event) {
                 close();
             return;
         case Prompts::Answer::No:
-            close();
-            return;
+            break;
         default:
             return;
         }
     }
-    QDialog::keyPressEvent(event);
-}
-
-void frmServis::btnVen_Click() {
     close();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 #include "testsupport/GuiTestHelpers.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -221,6 +222,18 @@ void typeInto(QComboBox* combo, const QString& text) {
     }
 }
 
+// Opens the box's list and clicks its entry `row`, as the operator chooses a type.
+void chooseFromList(QComboBox* combo, int row) {
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(waitUntil([list] { return list->isVisible(); }));
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitUntil([list] { return !list->isVisible(); }));
+    ASSERT_EQ(combo->currentIndex(), row);
+}
+
 TEST(frmSoucVycObdTest, ATypedTypeNameEnablesTheExportWhateverIsLoaded) {
     SummariesEnv env;
     RecordingShell shell;
@@ -255,8 +268,7 @@ TEST(frmSoucVycObdTest, ATypedTypeNameEnablesTheExportWhateverIsLoaded) {
     EXPECT_TRUE(shell.requests().empty());
 
     // An entry chosen from the list follows the click rule: nothing loaded, no export.
-    combo->setCurrentIndex(1);
-    Q_EMIT combo->activated(1);
+    chooseFromList(combo, 1);
     EXPECT_FALSE(exportButton->isEnabled());
 }
 
@@ -596,20 +608,32 @@ TEST(frmOdvodyTest, VerifyDeductAndTheVerifyButton) {
     auto* spust = child<QPushButton>(&w, "cmdSpust");
     auto* combo = child<QComboBox>(&w, "cmbStrav");
     EXPECT_TRUE(spust->isEnabled());
-    // A change of the choice before the first run disables verification.
-    combo->setCurrentIndex(2);
+    // A type chosen from the list, by mouse or by an arrow key, is a click: verification stays on offer.
+    chooseFromList(combo, 2);
+    EXPECT_TRUE(spust->isEnabled());
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up);
+    ASSERT_EQ(combo->currentIndex(), 1);
+    EXPECT_TRUE(spust->isEnabled());
+    // A text typed before the first run disables verification.
+    typeInto(combo, QStringLiteral("Beta Poukazka"));
     EXPECT_FALSE(spust->isEnabled());
     child<QPushButton>(&w, "cmdOdvod")->click();
     EXPECT_TRUE(spust->isEnabled());
     EXPECT_EQ(env.bytes(env.folder / "tickets.txt"), (SummariesEnv::beta(100, 2) + QStringLiteral("\r\n")).toLatin1());
     ASSERT_EQ(shell.requests().size(), 1u);
     EXPECT_EQ(shell.requests()[0].arguments, (QStringList{QStringLiteral("tickets.txt"), QStringLiteral("1")}));
-    combo->setCurrentIndex(0);
+    // The all entry's text typed after a run disables it; a type chosen from the list then leaves it so, until
+    // the next run.
+    typeInto(combo, QStringLiteral("Všechny stravenky"));
     EXPECT_FALSE(spust->isEnabled());
-    combo->setCurrentIndex(1);
+    chooseFromList(combo, 1);
+    EXPECT_FALSE(spust->isEnabled());
+    child<QPushButton>(&w, "cmdOdvod")->click();
+    ASSERT_TRUE(spust->isEnabled());
     spust->click();
-    ASSERT_EQ(shell.requests().size(), 2u);
-    EXPECT_EQ(shell.requests()[1].arguments, QStringList{QStringLiteral("tickets.txt")});
+    ASSERT_EQ(shell.requests().size(), 3u);
+    EXPECT_EQ(shell.requests()[2].arguments, QStringList{QStringLiteral("tickets.txt")});
     EXPECT_EQ(env.bytes(env.folder / "tickets.txt"), (SummariesEnv::alfa(50, 1) + QStringLiteral("\r\n")).toLatin1());
 }
 

@@ -417,6 +417,13 @@ TEST_F(frmServisTest, MaskNamesLongerThanTheOldBufferSurviveASaveAndReachTheQuic
     EXPECT_EQ(host.captions[3], longName);
 }
 
+// A click as the operator's hand makes it: the program answers its events between the press and the release.
+void clickByHand(QWidget* button) {
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(50);
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
 TEST_F(frmServisTest, ABadYearOrDateRefusesTheSaveNamingTheBoxAndKeepsTheWindowOpen) {
     struct Case {
         const char* box;
@@ -432,24 +439,50 @@ TEST_F(frmServisTest, ABadYearOrDateRefusesTheSaveNamingTheBoxAndKeepsTheWindowO
     writeConfig(fullConfig());
     makeFolder("export-neexistuje");
     const QByteArray before = configBytes();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.box);
-        prompts = ScriptedPrompts();
-        const auto w = open();
-        auto* bad = child<QLineEdit>(w.get(), c.box);
-        bad->setText(QString::fromUtf8(c.text));
-        child<QLineEdit>(w.get(), "txtNazevF")->setText(QStringLiteral("Jiná firma"));
-        // The save is clicked straight from the bad box, as the operator does.
-        bad->setFocus();
-        QTest::mouseClick(child<QPushButton>(w.get(), "btnUloz"), Qt::LeftButton);
-        ASSERT_EQ(prompts.records().size(), 1u);
-        EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
-        EXPECT_TRUE(prompts.records()[0].text.contains(QString::fromUtf8(c.named))) << prompts.texts()[0].toStdString();
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(test::waitUntil([&] { return bad->hasFocus(); }));
-        EXPECT_EQ(bad->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(configBytes(), before);
+    // Ulož refuses at once; Zavři first asks about the changes, and Ano is that same refusal.
+    for (const char* button : {"btnUloz", "btnVen"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(button) + " " + c.box);
+            prompts = ScriptedPrompts();
+            const auto w = open();
+            auto* bad = child<QLineEdit>(w.get(), c.box);
+            bad->setText(QString::fromUtf8(c.text));
+            child<QLineEdit>(w.get(), "txtNazevF")->setText(QStringLiteral("Jiná firma"));
+            const bool asks = QByteArray(button) == "btnVen";
+            if (asks)
+                prompts.queueAnswer(Prompts::Answer::Yes);
+            // The button is clicked straight from the bad box, as the operator does.
+            bad->setFocus();
+            clickByHand(child<QPushButton>(w.get(), button));
+            ASSERT_EQ(prompts.records().size(), asks ? 2u : 1u) << prompts.texts().join(u'|').toStdString();
+            if (asks) {
+                EXPECT_EQ(prompts.records()[0].text, text("frmServis", "UlozitZmeny"));
+                EXPECT_EQ(prompts.records()[0].buttons, Prompts::Buttons::YesNoCancel);
+            }
+            const auto& refusal = prompts.records().back();
+            EXPECT_EQ(refusal.icon, Prompts::Icon::Critical);
+            EXPECT_TRUE(refusal.text.contains(QString::fromUtf8(c.named))) << refusal.text.toStdString();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(test::waitUntil([&] { return bad->hasFocus(); }));
+            EXPECT_EQ(bad->text(), QString::fromUtf8(c.text));
+            EXPECT_EQ(configBytes(), before);
+        }
     }
+
+    // Ne leaves the window without saving; a click elsewhere still keeps the focus on the bad box.
+    prompts = ScriptedPrompts();
+    const auto w = open();
+    auto* bad = child<QLineEdit>(w.get(), "txtRok1");
+    bad->setText(QStringLiteral("20a4"));
+    bad->setFocus();
+    clickByHand(child<QLineEdit>(w.get(), "txtRok2"));
+    EXPECT_TRUE(test::waitUntil([&] { return bad->hasFocus(); }));
+    EXPECT_TRUE(prompts.records().empty());
+    prompts.queueAnswer(Prompts::Answer::No);
+    clickByHand(child<QPushButton>(w.get(), "btnVen"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(prompts.texts(), (QStringList{text("frmServis", "UlozitZmeny"), text("frmServis", "ProvedNoveSpust")}));
+    EXPECT_EQ(configBytes(), before);
 }
 
 TEST_F(frmServisTest, AFolderThatDoesNotExistIsCreatedOnlyWhenTheOperatorSaysSo) {
