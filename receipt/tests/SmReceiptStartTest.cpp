@@ -442,10 +442,11 @@ TEST_F(SmReceiptStartTest, AnAppendedFileWhoseCodesPassTheRangeOfAmountsStartsNo
                 .arg(TextFiles::toQString(dataFolder / name.toStdU16String()))))
             << outcome.message.toStdString();
         // A day file is told as the cash-desk start tells it: the file first, not the start or its folder.
-        if (!c.packages)
+        if (!c.packages) {
             EXPECT_EQ(outcome.message,
                       ReceiptStartSteps::outOfRangeText(name, Error{0, Booking::souborMimoRozsahText(
                                                                              dataFolder / name.toStdU16String())}));
+        }
         EXPECT_TRUE(host.calls().isEmpty());
         EXPECT_TRUE(booked().isEmpty());
     }
