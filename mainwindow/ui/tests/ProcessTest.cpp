@@ -46,23 +46,17 @@
 
 using namespace trv;
 using trv::test::child;
+using trv::test::fileBytes;
 using trv::test::NoPause;
 using trv::test::onNextModal;
 using trv::test::waitUntil;
 
 namespace {
 
-// Codes of the sample's voucher types.
-const QStringList kCodes = {QStringLiteral("0321054321"), QStringLiteral("0120012345"),
-                            QStringLiteral("1012342601005")};
+const QStringList& kCodes = test::kSampleCodes;
 
 QString sampleFolder() {
     return QStringLiteral(TRV_TEST_DATA "/../../../../sample");
-}
-
-QByteArray fileBytes(const std::filesystem::path& file) {
-    QFile f(TextFiles::toQString(file));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList sortedLines(const std::filesystem::path& file) {

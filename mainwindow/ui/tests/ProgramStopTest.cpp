@@ -43,18 +43,13 @@
 
 using namespace trv;
 using trv::test::child;
+using trv::test::fileBytes;
 using trv::test::onNextModal;
 using trv::test::waitUntil;
 
 namespace {
 
-const QStringList kCodes = {QStringLiteral("0321054321"), QStringLiteral("0120012345"),
-                            QStringLiteral("1012342601005")};
-
-QByteArray fileBytes(const std::filesystem::path& file) {
-    QFile f(TextFiles::toQString(file));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+const QStringList& kCodes = test::kSampleCodes;
 
 // The customer switches with the given positions on.
 QString switches(std::initializer_list<int> on) {

@@ -13,7 +13,10 @@
 #include "platform/TextFiles.h"
 #include "testsupport/ScriptedPromptsGtest.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,6 +25,16 @@
 #include <memory>
 
 namespace trv::test {
+
+// Codes of the sample's voucher types: two of the second type (values from its table) and one of the first.
+inline const QStringList kSampleCodes = {QStringLiteral("0321054321"), QStringLiteral("0120012345"),
+                                         QStringLiteral("1012342601005")};
+
+// A file's bytes as the program left them; empty when there is no file.
+inline QByteArray fileBytes(const std::filesystem::path& file) {
+    QFile f(TextFiles::toQString(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // The whole program over a program folder, made as its entry makes it: real windows, a fake reader port, a fixed
 // clock; the operator answers through `PromptsT` (scripted answers, or the message boxes the operator sees).
