@@ -14,6 +14,7 @@
 #include "mainwindow/ReaderState.h"
 #include "mainwindow/ReceiptJournal.h"
 #include "platform/Prompts.h"
+#include "receipt/PackageFileText.h"
 
 #include <exception>
 

@@ -1,12 +1,11 @@
 #include "mainwindow/PackageFile.h"
 
-#include "core/AppState.h"
 #include "core/CColStrav.h"
 #include "mainwindow/PackageState.h"
 #include "platform/Conventions.h"
-#include "platform/Prompts.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
+#include "receipt/PackageFileText.h"
 
 namespace trv {
 
@@ -77,25 +76,13 @@ Result<QStringList> unsavedPackageCodes(const std::filesystem::path& packageFile
         const Result<QStringList> saved = TextFiles::readLines(packageFile);
         if (!saved)
             return saved.error();
-        for (const QString& line : saved.value()) {
-            if (line.startsWith(u'#'))
-                lastPackage.clear();
-            else if (!line.trimmed().isEmpty())
-                lastPackage.append(line);
-        }
+        lastPackage = splitPackageFile(saved.value()).lastPackage;
     }
     QStringList codes;
     for (const QString& line : lines.value())
         if (!line.trimmed().isEmpty() && !lastPackage.contains(line))
             codes.append(line);
     return codes;
-}
-
-void zapisDalsiCisloBaliku(AppState& state, Prompts& prompts) {
-    const Status written = state.config.zapis(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"),
-                                              signedText(state.gCisloBaliku));
-    if (!written)
-        prompts.error(written.message());
 }
 
 } // namespace trv

@@ -8,10 +8,8 @@
 
 namespace trv {
 
-struct AppState;
 class CColStrav;
 class PackageState;
-class Prompts;
 
 // The package file of package mode (<receipt>.bal): for every package written, a line "#" and the package
 // number, then the package's codes, one per line, CR LF after each, in Windows-1250.
@@ -38,9 +36,5 @@ std::filesystem::path packageFileOf(const std::filesystem::path& openPackage);
 // file, less any code of the last package in the package file (a crash between the package's write and the
 // emptying of its open file leaves them in both). Empty when there is no such file.
 Result<QStringList> unsavedPackageCodes(const std::filesystem::path& packageFile);
-
-// Stores AppState::gCisloBaliku as the number of the next package ([Balickovani] DalsiCisloBaliku); a failed
-// write is shown to the operator, the number in memory stands.
-void zapisDalsiCisloBaliku(AppState& state, Prompts& prompts);
 
 } // namespace trv

@@ -15,6 +15,7 @@
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "receipt/PackageFileText.h"
 #include "receipt/ReceiptStartSteps.h"
 #include "settings/WorkingMode.h"
 
@@ -193,21 +194,15 @@ bool ReceiptControl::endOpenReceiptFirst() {
     return !m_running;
 }
 
-void ReceiptControl::receiptStarted(const std::filesystem::path& file, bool createdByStart) {
+void ReceiptControl::receiptStarted(const std::filesystem::path& file, bool createdByStart, bool intoPackageFile) {
     m_running = true;
     if (file.empty())
         m_logic.journal().end();
-    else if (readsIntoPackageFile(file))
+    else if (intoPackageFile)
         beginOpenPackage(file);
     else
         m_logic.journal().begin(file, createdByStart);
     setManualEntry(true);
-}
-
-bool ReceiptControl::readsIntoPackageFile(const std::filesystem::path& file) const {
-    std::filesystem::path bal = file;
-    bal.replace_extension(".bal");
-    return m_logic.state().sw.gFBalicky && bal == file;
 }
 
 void ReceiptControl::beginOpenPackage(const std::filesystem::path& packageFile) {
@@ -393,9 +388,11 @@ void ReceiptControl::showReceiptFile(const std::filesystem::path& file, bool pac
         m_logic.setLblSoubor(TextFiles::toQString(file));
         return;
     }
-    // In package mode the label names the package file, whose package starts empty.
+    // In package mode the label names the package file, whose package starts empty: the receipt's own file when
+    // that is the package file (in whatever letter case its name has), else the one beside the day file.
     std::filesystem::path bal = file;
-    bal.replace_extension(".bal");
+    if (TextFiles::toQString(file.extension()).compare(QStringLiteral(".bal"), Qt::CaseInsensitive) != 0)
+        bal.replace_extension(".bal");
     m_logic.setLblSoubor(TextFiles::toQString(bal));
     m_logic.package().gSumaBalik = Currency();
     m_logic.package().notifyChanged();

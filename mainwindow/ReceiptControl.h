@@ -50,8 +50,9 @@ public:
     // package file), also while its reader is lost or its port cannot be reopened. Manual entry goes with it.
     bool receiptRuns() const { return m_running; }
     // A start succeeded: the receipt runs into `file` (empty for a receipt without a file of its own), which the
-    // start made for it when `createdByStart` (ReceiptJournal::begin).
-    void receiptStarted(const std::filesystem::path& file, bool createdByStart);
+    // start made for it when `createdByStart` (ReceiptJournal::begin). `intoPackageFile`: the file is the package
+    // file itself (the SM start's package roads), whose open package is kept in a file of its own.
+    void receiptStarted(const std::filesystem::path& file, bool createdByStart, bool intoPackageFile = false);
 
     // What an end of the receipt changes before it knows whether the receipt really ends.
     struct Before {
@@ -97,9 +98,6 @@ public:
 
 private:
     void receiptEnded();
-    // In package mode the statement-mode start reads into the package file itself (its package roads); the
-    // cash-desk start reads into its day file and names the package file beside it.
-    bool readsIntoPackageFile(const std::filesystem::path& file) const;
     // The open package of a receipt read into `packageFile` is kept in a file of its own; codes a crash left there
     // are taken up into it.
     void beginOpenPackage(const std::filesystem::path& packageFile);

@@ -23,9 +23,10 @@ public:
     // The receipt runs into this file from now on: gDatovySoubor = fileName, the caption of lblSoubor = the
     // full path. `createdByStart`: the start made the file for this receipt (a new day file, Barcode.txt emptied),
     // so that leaving the receipt unsaved removes it; a file that was there, even an empty one, is put back.
-    // Called only once the reader is receiving.
-    virtual void setReceiptFile(const std::filesystem::path& folder, const QString& fileName,
-                                bool createdByStart) = 0;
+    // Called only once the reader is receiving. `intoPackageFile`: the file is the package file itself (the SM
+    // start's package roads), which holds only the packages saved to it; the open package is kept beside it.
+    virtual void setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart,
+                                bool intoPackageFile = false) = 0;
     // A receipt runs without a file of its own (sorting mode): it runs, and ends, as any receipt does, while
     // gDatovySoubor and lblSoubor keep what they were. Called only once the reader is receiving.
     virtual void setReceiptWithoutFile() {}
@@ -78,7 +79,8 @@ public:
             return std::nullopt;
         return m_portFailure;
     }
-    void setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart) override {
+    void setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart,
+                        bool = false) override {
         m_calls.append(QStringLiteral("setReceiptFile"));
         m_folder = folder;
         m_fileName = fileName;

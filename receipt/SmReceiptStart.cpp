@@ -15,6 +15,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/TextFiles.h"
 #include "receipt/DocumentKind.h"
+#include "receipt/PackageFileText.h"
 #include "receipt/PackageNumbering.h"
 #include "receipt/ReceiptHost.h"
 #include "receipt/ReceiptStart.h"
@@ -392,14 +393,10 @@ Result<SmReceiptStart::PackageFileContents> SmReceiptStart::readPackageFile(cons
     const Result<QStringList> lines = TextFiles::readLines(file);
     if (!lines.ok())
         return lines.error();
+    const PackageFileText text = splitPackageFile(lines.value());
     PackageFileContents contents;
-    for (const QString& line : lines.value()) {
-        if (line.startsWith(u'#')) {
-            ++contents.packages;
-            continue;
-        }
-        if (line.isEmpty())
-            continue;
+    contents.packages = text.packages;
+    for (const QString& line : text.codes) {
         const auto type = m_state.gColStrav ? m_state.gColStrav->NajdiDelkuKod(line) : nullptr;
         if (!type)
             return Error{0, QStringLiteral("Soubor balíčků %1: kód „%2“ nepatří žádnému typu stravenek.")
@@ -450,7 +447,7 @@ SmReceiptStart::Outcome SmReceiptStart::startNewPackageFile(const std::filesyste
     }
     // The sums first: the receipt's start takes up into them an open package a crash left.
     m_host.setPackageSums(sumaVse, Currency());
-    m_host.setReceiptFile(folder, name, !existing);
+    m_host.setReceiptFile(folder, name, !existing, true);
     m_state.gSouborVytvorenNovy = false;
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
@@ -459,10 +456,7 @@ void SmReceiptStart::setPackageNumber(qint64 number) {
     // Stored at once as the next number: the main window's load reads the stored one after its first receipt
     // start, and it must not number the next package of this file as one already in it.
     m_state.gCisloBaliku = number;
-    if (const Status written = m_state.config.zapis(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"),
-                                                    QString::number(number));
-        !written)
-        m_prompts.error(written.message());
+    zapisDalsiCisloBaliku(m_state, m_prompts);
 }
 
 SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesystem::path& folder,
@@ -481,7 +475,7 @@ SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesy
     m_host.setReceiptText(QString());
     setPackageNumber(read.value().packages + 1);
     m_host.setPackageSums(read.value().value, Currency());
-    m_host.setReceiptFile(folder, chosen, false);
+    m_host.setReceiptFile(folder, chosen, false, true);
     m_state.gSouborVytvorenNovy = false;
     m_prompts.message(QStringLiteral("Bylo načteno ") + QString::number(m_state.gCisloBaliku - 1) +
                       QStringLiteral(" balíčků v celkové hodnotě ") + formatCurrency(read.value().value));

@@ -26,11 +26,11 @@ std::optional<ReceiptHost::PortFailure> MainReceiptHost::portFailure() const {
     return m_logic.receiptPort().portFailure();
 }
 
-void MainReceiptHost::setReceiptFile(const std::filesystem::path& folder, const QString& fileName,
-                                     bool createdByStart) {
+void MainReceiptHost::setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart,
+                                     bool intoPackageFile) {
     m_logic.setDatovySoubor(fileName);
     m_logic.control().showReceiptFile(folder / TextFiles::toPath(fileName), m_logic.state().sw.gFBalicky);
-    m_logic.control().receiptStarted(folder / TextFiles::toPath(fileName), createdByStart);
+    m_logic.control().receiptStarted(folder / TextFiles::toPath(fileName), createdByStart, intoPackageFile);
 }
 
 void MainReceiptHost::setReceiptWithoutFile() {

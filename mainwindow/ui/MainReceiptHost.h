@@ -25,7 +25,8 @@ public:
     std::optional<PortFailure> readerSwitchFailure() const override;
     bool NastavPrijem(bool open) override;
     std::optional<PortFailure> portFailure() const override;
-    void setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart) override;
+    void setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart,
+                        bool intoPackageFile = false) override;
     void setReceiptWithoutFile() override;
     void setReceiptText(const QString& text) override;
     void appendReceiptText(const QString& text) override;

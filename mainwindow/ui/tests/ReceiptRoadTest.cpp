@@ -464,6 +464,7 @@ struct PackageRoad {
     const char* end;                        // the package dialog of the receipt's end: the button chosen
     QByteArray after;                       // the package file afterwards
     QString stored;                         // [Balickovani] DalsiCisloBaliku afterwards
+    const char* file = "261210.bal";        // the package file's name (road F lists names in any letter case)
 };
 
 void PrintTo(const PackageRoad& c, std::ostream* out) {
@@ -483,8 +484,8 @@ TEST_P(PackageRoads, APackageFileKeepsItsPackages) {
     ASSERT_TRUE(
         ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Firma"), QStringLiteral("FirmaID"), kSmPackages)
             .ok());
-    const std::filesystem::path bal = dataFolder / "261210.bal";
-    const std::filesystem::path open = dataFolder / "261210.bal.kody";
+    const std::filesystem::path bal = dataFolder / c.file;
+    const std::filesystem::path open = dataFolder / (std::string(c.file) + ".kody");
     if (!c.before.isEmpty()) {
         ASSERT_TRUE(TextFiles::writeBytes(bal, c.before).ok());
     }
@@ -494,7 +495,7 @@ TEST_P(PackageRoads, APackageFileKeepsItsPackages) {
         if (c.append) {
             child<QRadioButton>(modal, "optPrid")->click();
             auto* list = child<QListWidget>(modal, "listDataS");
-            const auto items = list->findItems(QStringLiteral("261210.bal"), Qt::MatchExactly);
+            const auto items = list->findItems(QString::fromLatin1(c.file), Qt::MatchExactly);
             EXPECT_EQ(items.size(), 1);
             if (!items.isEmpty())
                 items.front()->setSelected(true);
@@ -570,6 +571,17 @@ std::vector<PackageRoad> packageRoads() {
                      "CancelButton",
                      kTwoPackages,
                      QStringLiteral("3")});
+    roads.push_back({"AppendSaveToANameInCapitals",
+                     true,
+                     kTwoPackages,
+                     {{16, 16}},
+                     nullptr,
+                     kTwoPackages,
+                     codeLines(16, 16),
+                     "OKButton",
+                     kTwoPackages + "#3\r\n" + codeLines(16, 16),
+                     QStringLiteral("4"),
+                     "261210.BAL"});
     return roads;
 }
 
