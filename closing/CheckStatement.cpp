@@ -5,6 +5,7 @@
 #include "closing/StatementText.h"
 #include "core/AppState.h"
 #include "core/CColStrav.h"
+#include "core/Receipt.h"
 
 namespace trv {
 
@@ -31,7 +32,7 @@ constexpr s::ShownLayout kLayout{
 
 } // namespace
 
-Result<QString> zobrazKontrolniVycetku(const AppState& state, const CColStrav& types) {
+Result<QString> zobrazKontrolniVycetku(const AppState& state, const Receipt& receipt, const CColStrav& types) {
     const auto text = [&state](const char* key) {
         return state.config.DejText(QStringLiteral("frmKontrVyc"), QString::fromLatin1(key));
     };
@@ -47,8 +48,8 @@ Result<QString> zobrazKontrolniVycetku(const AppState& state, const CColStrav& t
     const std::vector<CompanyTally> tallies = std::move(counted).value();
 
     s::TextLines out;
-    if (state.sw.gFBalicky)
-        out.line(text("TiskBalicekCislo") + QString::number(state.gCisloBaliku));
+    if (receipt.vBalicich())
+        out.line(text("TiskBalicekCislo") + QString::number(receipt.balik.gCisloBaliku));
     out.line(text("rtbSpolPocCelk"));
     out.line(s::repeat(u'_', kLayout.summaryRule));
     qint64 grandCount = 0;

@@ -13,7 +13,7 @@
 
 namespace trv {
 
-KontrolniVycetka::KontrolniVycetka(AppState& state, const ReceiptInfo& receipt, Prompts& prompts, const Clock& clock,
+KontrolniVycetka::KontrolniVycetka(AppState& state, const Receipt& receipt, Prompts& prompts, const Clock& clock,
                                    Printer& printer, ClosingHooks hooks)
     : m_state(state), m_receipt(receipt), m_prompts(prompts), m_clock(clock), m_printer(printer),
       m_hooks(std::move(hooks)) {}
@@ -24,6 +24,10 @@ CColStrav& KontrolniVycetka::types() const {
 
 QString KontrolniVycetka::text(const char* key) const {
     return m_state.config.DejText(QStringLiteral("frmKontrVyc"), QString::fromLatin1(key));
+}
+
+bool KontrolniVycetka::balicek() const {
+    return m_receipt.vBalicich();
 }
 
 std::optional<QString> KontrolniVycetka::vyhodNoread() {
@@ -42,7 +46,7 @@ std::vector<CompanyEntry> KontrolniVycetka::polozkyVyberu() const {
 }
 
 Result<QString> KontrolniVycetka::vycetka() const {
-    return zobrazKontrolniVycetku(m_state, types());
+    return zobrazKontrolniVycetku(m_state, m_receipt, types());
 }
 
 void KontrolniVycetka::smazStravenku() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "closing/StatementTally.h"
 #include "platform/Result.h"
 
@@ -22,8 +22,11 @@ class Prompts;
 // nominal value of one company, and the print.
 class KontrolniVycetka {
 public:
-    KontrolniVycetka(AppState& state, const ReceiptInfo& receipt, Prompts& prompts, const Clock& clock,
+    KontrolniVycetka(AppState& state, const Receipt& receipt, Prompts& prompts, const Clock& clock,
                      Printer& printer, ClosingHooks hooks);
+
+    // The receipt is read in packages: the statement is its open package's, with no way on to closing.
+    bool balicek() const;
 
     // Start: removes NOREAD readings and repeated codes (the first of equal codes stays) unless [User] AutoDupl
     // is False in any letter case; the status-bar text saying how many went.
@@ -48,7 +51,7 @@ private:
     QString text(const char* key) const;
 
     AppState& m_state;
-    const ReceiptInfo& m_receipt;
+    const Receipt& m_receipt;
     Prompts& m_prompts;
     const Clock& m_clock;
     Printer& m_printer;

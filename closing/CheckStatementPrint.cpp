@@ -32,7 +32,7 @@ constexpr Layout kLayout;
 } // namespace
 
 Status tiskniKontrolniVycetku(Printer& printer, const AppState& state, const CColStrav& types,
-                              const ReceiptInfo& receipt, const QDate& today) {
+                              const Receipt& receipt, const QDate& today) {
     const Config& config = state.config;
     const auto text = [&config](const char* key) {
         return config.DejText(QStringLiteral("frmKontrVyc"), QString::fromLatin1(key));
@@ -47,7 +47,7 @@ Status tiskniKontrolniVycetku(Printer& printer, const AppState& state, const CCo
     s::zacniTisk(printer, kLayout.bodySize);
 
     printer.print(indent + state.gFirmaHlavicka);
-    if (!state.sw.gFBalicky)
+    if (!receipt.vBalicich())
         printer.print(indent + text("TiskCisSM") + receipt.gSM);
     if (state.sw.gFZakaznik) {
         const ZvolenyZakaznik& z = receipt.zakaznik;
@@ -60,8 +60,8 @@ Status tiskniKontrolniVycetku(Printer& printer, const AppState& state, const CCo
     printer.printContinued(indent);
     printer.setFontSize(kLayout.titleSize);
     printer.setUnderline(true);
-    if (state.sw.gFBalicky)
-        printer.print(text("TiskBalicekCislo") + QString::number(state.gCisloBaliku) + QStringLiteral("\r\n"));
+    if (receipt.vBalicich())
+        printer.print(text("TiskBalicekCislo") + QString::number(receipt.balik.gCisloBaliku) + QStringLiteral("\r\n"));
     else
         printer.print(text("TiskKontrVyc"));
     printer.setFontSize(kLayout.bodySize);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "platform/Result.h"
 
 #include <QDate>
@@ -19,6 +19,6 @@ class Printer;
 // The document is built in the printer and left open: the caller ends it. An error, with nothing printed,
 // when a code cannot be valued.
 Status tiskniKontrolniVycetku(Printer& printer, const AppState& state, const CColStrav& types,
-                              const ReceiptInfo& receipt, const QDate& today);
+                              const Receipt& receipt, const QDate& today);
 
 } // namespace trv

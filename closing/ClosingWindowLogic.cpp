@@ -37,7 +37,7 @@ qint64 odstranNoread(CColStrav& types, const QString& noRead, bool alsoRepeats) 
     return removed;
 }
 
-UkonceniPrijmu::UkonceniPrijmu(AppState& state, ReceiptInfo& receipt, Prompts& prompts, const Clock& clock,
+UkonceniPrijmu::UkonceniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock,
                                Printer& printer, ClosingHooks hooks)
     : m_state(state), m_receipt(receipt), m_prompts(prompts), m_clock(clock), m_printer(printer),
       m_hooks(std::move(hooks)), m_save(state, receipt, prompts, clock) {}
@@ -74,7 +74,7 @@ ReceiptRecord::Discard UkonceniPrijmu::zahozeni() const {
     ReceiptRecord::Discard discard;
     discard.file = m_dayFile;
     if (!m_dayFile.empty() && TextFiles::exists(m_dayFile) && !m_receipt.gNemazatSoubor &&
-        m_state.gSouborVytvorenNovy && !jenProCteni(m_dayFile))
+        m_receipt.vytvorenNovy && !jenProCteni(m_dayFile))
         discard.fate = ReceiptRecord::Discard::Fate::Removed;
     return discard;
 }
@@ -288,7 +288,7 @@ void UkonceniPrijmu::storno() {
         if (Status removed = TextFiles::remove(m_dayFile); !removed.ok())
             m_prompts.error(text("ChybaMazani") + QStringLiteral("\r\n") + removed.message());
     }
-    if (Status back = VratPosledniSoubor(m_state); !back.ok())
+    if (Status back = VratPosledniSoubor(m_state, m_receipt.druh); !back.ok())
         m_prompts.error(text("ChybaCislaDokladu") + QStringLiteral("\r\n") + back.message());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "closing/ReceiptSave.h"
 #include "closing/StatementTally.h"
 #include "platform/Result.h"
@@ -25,10 +25,10 @@ class Prompts;
 // left without saving.
 class UkonceniPrijmu {
 public:
-    UkonceniPrijmu(AppState& state, ReceiptInfo& receipt, Prompts& prompts, const Clock& clock, Printer& printer,
+    UkonceniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock, Printer& printer,
                    ClosingHooks hooks);
 
-    const ReceiptInfo& receiptInfo() const { return m_receipt; }
+    const Receipt& receiptInfo() const { return m_receipt; }
     void setDenniSoubor(std::filesystem::path dayFile) { m_dayFile = std::move(dayFile); }
 
     // The entries of the company list.
@@ -106,7 +106,7 @@ private:
     Sestaveni sestavTisk(const StatementChoice& choice);
 
     AppState& m_state;
-    ReceiptInfo& m_receipt;
+    Receipt& m_receipt;
     Prompts& m_prompts;
     const Clock& m_clock;
     Printer& m_printer;

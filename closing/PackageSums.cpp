@@ -1,6 +1,6 @@
 #include "closing/PackageSums.h"
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "core/AppState.h"
 #include "core/Booking.h"
 #include "core/CColStrav.h"

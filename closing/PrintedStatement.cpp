@@ -47,7 +47,7 @@ QStringList radkyHlavicky(const QString& header) {
     return {header.left(cut), header.mid(cut).trimmed()};
 }
 
-Result<bool> tiskniVycetku(Printer& printer, const AppState& state, const CColStrav& types, const ReceiptInfo& receipt,
+Result<bool> tiskniVycetku(Printer& printer, const AppState& state, const CColStrav& types, const Receipt& receipt,
                            const StatementChoice& choice, const QDate& today) {
     const bool zakaznik = state.sw.gFZakaznik;
     const bool euro = state.sw.gFEuro;

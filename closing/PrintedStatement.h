@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "closing/StatementTally.h"
 #include "platform/Result.h"
 
@@ -22,7 +22,7 @@ class Printer;
 //
 // The document is built in the printer and left open: the caller ends it. False when nothing was printed (a
 // company chosen in customer mode without any codes); an error when a code cannot be valued.
-Result<bool> tiskniVycetku(Printer& printer, const AppState& state, const CColStrav& types, const ReceiptInfo& receipt,
+Result<bool> tiskniVycetku(Printer& printer, const AppState& state, const CColStrav& types, const Receipt& receipt,
                            const StatementChoice& choice, const QDate& today);
 
 // The header of the printout: one line up to 60 characters, else split after the first comma (else blank) at

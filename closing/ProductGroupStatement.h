@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "closing/StatementTally.h"
 #include "platform/Result.h"
 

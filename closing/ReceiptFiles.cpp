@@ -20,8 +20,10 @@ bool jenProCteni(const std::filesystem::path& file) {
 namespace {
 
 // Every code held, a line each, written as the codes are passed: a day of 50,000 codes is never copied into a list.
-Status writeAllCodes(const std::filesystem::path& file, const CColStrav& types) {
-    return TextFiles::writeLines(file, [&types](const TextFiles::LineSink& line) {
+Status writeAllCodes(const std::filesystem::path& file, const QStringList& kept, const CColStrav& types) {
+    return TextFiles::writeLines(file, [&types, &kept](const TextFiles::LineSink& line) {
+        for (const QString& l : kept)
+            line(l);
         types.proKazdyKod([&line](const QString& code) { line(code); });
         return true;
     });
@@ -29,12 +31,12 @@ Status writeAllCodes(const std::filesystem::path& file, const CColStrav& types) 
 
 } // namespace
 
-Status zapisDenniSoubor(const std::filesystem::path& file, const CColStrav& types) {
+Status zapisDenniSoubor(const std::filesystem::path& file, const QStringList& nezauctovane, const CColStrav& types) {
     if (jenProCteni(file)) {
         return Status::fail(
             QStringLiteral("Soubor %1 je jen pro čtení: příjem do něj nelze uložit.").arg(TextFiles::toQString(file)));
     }
-    return writeAllCodes(file, types);
+    return writeAllCodes(file, nezauctovane, types);
 }
 
 std::filesystem::path cestaVycetky(const std::filesystem::path& dayFile) {
@@ -69,7 +71,7 @@ void pripojHodnotu(QString& out, Currency value) {
     out += QStringView(digits + at, std::size(digits) - at);
 }
 
-Status zaznamyVycetky(const AppState& state, const CColStrav& types, const ReceiptInfo& receipt,
+Status zaznamyVycetky(const AppState& state, const CColStrav& types, const Receipt& receipt,
                       const QString& separator, const TextFiles::LineSink& record) {
     // The fields before the type number are the same in every record.
     QStringList lead;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "platform/Currency.h"
 #include "platform/Result.h"
 #include "platform/TextFiles.h"
@@ -23,8 +23,9 @@ class CColStrav;
 // rewritten nor deleted (the check does not rely on the user we run as, which may be allowed everything).
 bool jenProCteni(const std::filesystem::path& file);
 
-// Replaces the day data file with the codes of the receipt, one per line. A read-only file is refused.
-Status zapisDenniSoubor(const std::filesystem::path& file, const CColStrav& types);
+// Replaces the day data file with the codes of the receipt, one per line, after the lines of the appended file
+// that the receipt's start could not book (they stay as they were). A read-only file is refused.
+Status zapisDenniSoubor(const std::filesystem::path& file, const QStringList& nezauctovane, const CColStrav& types);
 
 // The statement file of a day data file: its path with "vyc" in place of the last three characters.
 std::filesystem::path cestaVycetky(const std::filesystem::path& dayFile);
@@ -38,7 +39,7 @@ void pripojHodnotu(QString& out, Currency value);
 // statement date gDatumVycetky in front of those. Each record is handed to `record` as it is made, so a statement
 // of 50,000 codes is never held as a list. An error when a code cannot be valued; the records before it have then
 // been handed on already.
-Status zaznamyVycetky(const AppState& state, const CColStrav& types, const ReceiptInfo& receipt,
+Status zaznamyVycetky(const AppState& state, const CColStrav& types, const Receipt& receipt,
                       const QString& separator, const TextFiles::LineSink& record);
 
 // Writes the safe-bag list of the receipt (every code, NOREAD readings included) into the folder under the name

@@ -30,7 +30,7 @@ Q_LOGGING_CATEGORY(lcSave, "trv.save")
 const QString kBarcodeSoubor = QStringLiteral("Barcode.txt");
 } // namespace
 
-UlozeniPrijmu::UlozeniPrijmu(AppState& state, ReceiptInfo& receipt, Prompts& prompts, const Clock& clock)
+UlozeniPrijmu::UlozeniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock)
     : m_state(state), m_receipt(receipt), m_prompts(prompts), m_clock(clock) {}
 
 QString UlozeniPrijmu::text(const char* key) const {
@@ -67,12 +67,12 @@ QStringList UlozeniPrijmu::vystupy(const std::filesystem::path& dayFile) const {
 
 bool UlozeniPrijmu::uloz(const std::filesystem::path& dayFile) {
     const std::filesystem::path programFolder = m_state.config.programFolder();
-    const ReceiptRecord::Ids ids{m_receipt.gDepo, m_receipt.gIdentObalky, m_receipt.gIdentFA};
     // What the record said of this receipt before: a save that writes nothing leaves it so.
     const ReceiptRecord::Entry before =
         ReceiptRecord::find(programFolder, dayFile)
-            .value_or(ReceiptRecord::Entry{dayFile, ReceiptRecord::Kind::DayFile, ids, std::nullopt, {}, {}});
-    if (const Status recorded = ReceiptRecord::saveStarted(programFolder, dayFile, ids, vystupy(dayFile)); !recorded)
+            .value_or(ReceiptRecord::Entry{dayFile, ReceiptRecord::Kind::DayFile, m_receipt, std::nullopt, {}, {}});
+    if (const Status recorded = ReceiptRecord::saveStarted(programFolder, dayFile, m_receipt, vystupy(dayFile));
+        !recorded)
         m_prompts.error(recorded.message());
     const bool saved = ulozVse(dayFile);
     // Not saved, the receipt runs on, unsaved as before; saved, only its own entry goes.
@@ -86,7 +86,7 @@ bool UlozeniPrijmu::uloz(const std::filesystem::path& dayFile) {
 bool UlozeniPrijmu::ulozVse(const std::filesystem::path& dayFile) {
     CColStrav& types = *m_state.gColStrav;
     // The codes are on disk before any export runs: an export that fails can never cost the receipt its codes.
-    if (Status written = zapisDenniSoubor(dayFile, types); !written.ok()) {
+    if (Status written = zapisDenniSoubor(dayFile, m_receipt.nezauctovane, types); !written.ok()) {
         hlasChybuUlozeni(written.error());
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "platform/Result.h"
 
 #include <QStringList>
@@ -21,7 +21,7 @@ class Prompts;
 // succeeded.
 class UlozeniPrijmu {
 public:
-    UlozeniPrijmu(AppState& state, ReceiptInfo& receipt, Prompts& prompts, const Clock& clock);
+    UlozeniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock);
 
     // The save. False when the day data file could not be written: the receipt is not saved and the closing
     // window stays open. True once it is written, whatever became of the exports (each failure reported).
@@ -55,7 +55,7 @@ private:
     QString text(const char* key) const;
 
     AppState& m_state;
-    ReceiptInfo& m_receipt;
+    Receipt& m_receipt;
     Prompts& m_prompts;
     const Clock& m_clock;
 };

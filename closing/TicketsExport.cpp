@@ -7,7 +7,7 @@
 
 namespace trv {
 
-Result<std::vector<TicketRow>> radkyTickets(const AppState& state, const CColStrav& types, const ReceiptInfo& receipt,
+Result<std::vector<TicketRow>> radkyTickets(const AppState& state, const CColStrav& types, const Receipt& receipt,
                                             const QDate& today) {
     std::vector<TicketRow> rows;
     const Status valued = proKazdyOcenenyKod(types, state.gNoRead, [&](const ValuedCode& c) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "platform/Result.h"
 #include "platform/TicketsDatabase.h"
 
@@ -18,7 +18,7 @@ class Config;
 
 // The rows of the table `tickets` for a receipt of depot mode: one per code other than the NOREAD text, dated
 // the day of the save. An error when a code cannot be valued.
-Result<std::vector<TicketRow>> radkyTickets(const AppState& state, const CColStrav& types, const ReceiptInfo& receipt,
+Result<std::vector<TicketRow>> radkyTickets(const AppState& state, const CColStrav& types, const Receipt& receipt,
                                             const QDate& today);
 
 // Creates the table, where TicketsLocation says it lives, when it is missing and inserts, in one transaction,

@@ -3,6 +3,7 @@
 #include "core/ConfigAccess.h"
 #include "core/CustomerSwitches.h"
 #include "core/PortSettings.h"
+#include "core/Receipt.h"
 #include "core/VoucherContext.h"
 
 #include <QDate>
@@ -37,13 +38,8 @@ struct AppState {
     // --- The reader's serial port ([Comm])
     PortSettings port;
 
-    // --- Document kind of the current receipt, chosen at receipt start
-    bool gTypDobropis = false;
-    bool gTypDovolena = false;
-    bool gTypDarkove = false;
-    bool gTypUni = false;
-
-    // --- Working mode (the working-mode window) and the validity check (Ctrl+E)
+    // --- Working mode chosen in the working-mode window for the receipts started from now on (a running receipt
+    //     keeps its own, Receipt::rezim), and the validity check (Ctrl+E)
     bool gSafeBag = false;
     bool gDennySafeBag = false;
     bool gKontrolaPlatnostiZap = true;
@@ -57,7 +53,9 @@ struct AppState {
     QString gFirmaHlavicka;                                          // [Firma] Hlavicka
     QString gAutoDorovn = QStringLiteral("False");                   // [User] AutoDorovn, kept as text
     QString gAutoDupl = QStringLiteral("False");                     // [User] AutoDupl, kept as text
-    QString gMode = QStringLiteral("STD");                           // [User] Mode: "STD" or "AUT"
+    // [User] Mode: "STD" or "AUT", read when the program starts; the receipts of this run end by it (each keeps the
+    // mode it started with, Receipt::konec), and a change in the settings takes effect at the next start.
+    QString gMode = QStringLiteral("STD");
     std::filesystem::path gDatovyAdresar;                            // current data folder
     std::filesystem::path gDirAS400;                                 // folder of the AS400 files
     bool gHideRightPanel = false;                                    // [User] HideRightPanel
@@ -78,7 +76,7 @@ struct AppState {
     bool gAS400 = false;           // [User] AS400
     bool gExpSpolZkraceny = false; // [Data] ExpSpolZkraceny
     double gMezBalicku = 200;      // [Balickovani] MezBalicku: codes per package
-    qint64 gCisloBaliku = 1;       // [Balickovani] DalsiCisloBaliku
+    qint64 gCisloBaliku = 1;       // [Balickovani] DalsiCisloBaliku: the next receipt's first package number
     qint64 gDTRSleep = 2000;       // [Comm] DTRSleep, milliseconds
 
     // --- Mask buttons ([Button1] to [Button4]), written by NactiTlacitko
@@ -103,40 +101,15 @@ struct AppState {
     std::map<qint64, std::vector<std::pair<QString, qint64>>> gBalikyObdobi;
     MissingValueReports missingValueReports;
 
-    // --- Receipt start: whether the current receipt's file was created new and empty by its start (a new day
-    //     file, or Barcode.txt emptied), false when the receipt appends to a file that held earlier readings.
-    //     Leaving a receipt without saving deletes its file only when this is set.
-    bool gSouborVytvorenNovy = false;
-
-    // --- The receipt being read, recorded by its start: the receipt date (YYMMDD), the SM or cash desk and the
-    //     order of the reading that day, as the day file's name carries them. The closing windows' statements
-    //     show them; a start whose file name does not carry them leaves the date at the day of the start and
-    //     the others empty.
-    QString gDatumPrijmu;
-    QString gSM;
-    QString gPoradi;
-
-    // --- Receipt start with SM (statement mode): the receipt's operator, hand-over date and depot entries, the
-    //     settings the start dialog reads when it opens, the first date entered in the run, and the customer
-    //     chosen in the customer window (customer mode), which the statements print.
-    QString gOperator;
-    QDate gDatumOdvodu; // hand-over date, the first field of the statement file
-    QString gDepo;      // depot mode: depot, envelope and invoice ids
-    QString gIdentObalky;
-    QString gIdentFA;
-    bool gNemazatSoubor = false;  // appended file: kept when the receipt is left without saving
+    // --- Receipt start with SM (statement mode): what the start dialog offers the next receipt: the first date
+    //     entered in the run, the settings the dialog reads when it opens, and the customer last chosen in the
+    //     customer window (customer mode). What a receipt was started with is the receipt's (Receipt).
     QString gDatumSouboru;        // the date field of the first start in the run
     QString gSeznamSM;            // [Data] SM, whole
     qint32 gDelkaSM = 3;          // [Data] DelkaSM
     QString gMaxVycetkaPoslBalik; // [Data] MaxVycetkaPoslBalik: one package digit per voucher type
     qint32 gMaxVycetkaTyden = 1;  // [Data] MaxVycetkaTyden
-    QString gZakCislo;
-    QString gZakIC;
-    QString gZakNazev;
-    QString gZakAdresa;
-    QString gZakOdpovida;
-    QString gZakTelefon;
-    std::array<QString, 9> gZakCisloSpol; // element k (1 to 8): partner code at the company in position k
+    ZvolenyZakaznik gZakaznik;
 };
 
 } // namespace trv

@@ -19,7 +19,7 @@ QString foldKey(const QString& key)
 } // namespace
 
 CColStrav::CColStrav(AppState& state, Prompts& prompts, const Clock& clock)
-    : m_context(std::make_shared<const VoucherContext>(VoucherContext{state, prompts, clock}))
+    : m_context(std::make_shared<VoucherContext>(VoucherContext{state, prompts, clock}))
 {
 }
 

@@ -35,6 +35,9 @@ public:
     CColStrav& operator=(CColStrav&&) = default;
 
     const VoucherContext& context() const { return *m_context; }
+    // The document kind this collection values its codes by; plain (Faktura) until set.
+    DocumentKind druhDokladu() const { return m_context->druh; }
+    void setDruhDokladu(DocumentKind druh) { m_context->druh = druh; }
     // The log of codes refused as duplicates, in the program folder.
     std::filesystem::path duplicityLog() const;
 
@@ -114,7 +117,7 @@ public:
     std::optional<Currency> vahaKodu(const QStringList& lines) const;
 
 private:
-    std::shared_ptr<const VoucherContext> m_context;
+    std::shared_ptr<VoucherContext> m_context;
     const Recognition::PreparedTypes& prepared() const;
 
     std::vector<StravPtr> m_types;

@@ -168,7 +168,7 @@ Result<Currency> CPolozka::valueOf(const CStrav& type, quint64 stamp, Report rep
     if (upperName.contains(QLatin1String("AVE")) && Kod.size() == 13 && !state.sw.gFEuro && *n == 0)
         value = Currency::fromInt(50);
 
-    if ((state.gTypDovolena || state.gTypDarkove || state.gTypUni) && codePart(Kod, 13, 1) == QLatin1String("0") &&
+    if (hodnotaVTisicich(ctx->druh) && codePart(Kod, 13, 1) == QLatin1String("0") &&
         codePart(Kod, 14, 1) == QLatin1String("0")) {
         const QString digit = codePart(Kod, 15, 1);
         const auto thousands = asLong(digit);

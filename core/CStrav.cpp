@@ -28,7 +28,8 @@ quint64 CStrav::valuationStamp() const
     std::array<bool, 4> switches{};
     if (const VoucherContext* ctx = context()) {
         const AppState& state = ctx->state;
-        switches = {state.sw.gFEuro, state.gTypDovolena, state.gTypDarkove, state.gTypUni};
+        switches = {state.sw.gFEuro, ctx->druh == DocumentKind::Dovolena, ctx->druh == DocumentKind::Darkove,
+                    ctx->druh == DocumentKind::Uni};
     }
     const ValueTable* table = TabulkaHodnotDict.get();
     const quint64 tableRevision = table ? table->revision() : 0;

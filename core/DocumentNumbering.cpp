@@ -28,15 +28,19 @@ qsizetype numberStart(const QString& name) {
 
 } // namespace
 
-DruhDokladu druhDokladu(const AppState& state) {
-    if (state.gTypDobropis)
+CiselnaRada ciselnaRada(DocumentKind druh) {
+    switch (druh) {
+    case DocumentKind::Dobropis:
         return {QStringLiteral("LastDobr"), QStringLiteral("10000001")};
-    if (state.gTypDovolena)
+    case DocumentKind::Dovolena:
         return {QStringLiteral("LastDovolena"), QStringLiteral("50000001")};
-    if (state.gTypDarkove)
+    case DocumentKind::Darkove:
         return {QStringLiteral("LastDarkove"), QStringLiteral("60000001")};
-    if (state.gTypUni)
+    case DocumentKind::Uni:
         return {QStringLiteral("LastUni"), QStringLiteral("70000001")};
+    case DocumentKind::Faktura:
+        break;
+    }
     return {QStringLiteral("LastFile"), QStringLiteral("10000001")};
 }
 
@@ -78,7 +82,7 @@ QString SnizCislo(const QString& name) {
     return result;
 }
 
-Status UlozPosledniSoubor(const AppState& state, const QString& fileName) {
+Status UlozPosledniSoubor(const AppState& state, DocumentKind druh, const QString& fileName) {
     QString name = fileName;
     const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     if (slash >= 0)
@@ -86,7 +90,7 @@ Status UlozPosledniSoubor(const AppState& state, const QString& fileName) {
     const qsizetype dot = name.indexOf(u'.');
     if (dot >= 0)
         name = name.left(dot);
-    const DruhDokladu kind = druhDokladu(state);
+    const CiselnaRada kind = ciselnaRada(druh);
     if (name.isEmpty()) {
         return Status::fail(QStringLiteral("Číslo dokladu nelze uložit do klíče %1: název souboru \"%2\" je prázdný.")
                                 .arg(kind.key, fileName));
@@ -94,8 +98,8 @@ Status UlozPosledniSoubor(const AppState& state, const QString& fileName) {
     return state.config.zapis(kSection, kind.key, name);
 }
 
-Status VratPosledniSoubor(const AppState& state) {
-    const DruhDokladu kind = druhDokladu(state);
+Status VratPosledniSoubor(const AppState& state, DocumentKind druh) {
+    const CiselnaRada kind = ciselnaRada(druh);
     const std::optional<QString> stored = state.config.ctiSentinel(kSection, kind.key);
     // With nothing remembered there is no number to give back: the default is written as it stands.
     if (!stored)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DocumentKind.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -12,14 +13,13 @@ struct AppState;
 // section Data of the configuration so that numbering survives a restart. A name ends in a run of decimal
 // digits, its number; what precedes the run is never changed.
 
-// The configuration key of the current document kind and the name assumed when the key is missing: credit note
-// (LastDobr), holiday cheques (LastDovolena), gift vouchers (LastDarkove), universal (LastUni), by the first flag
-// set in this order, else LastFile.
-struct DruhDokladu {
+// The configuration key of a document kind's number series and the name assumed when the key is missing: credit
+// note (LastDobr), holiday cheques (LastDovolena), gift vouchers (LastDarkove), universal (LastUni), else LastFile.
+struct CiselnaRada {
     QString key;
     QString defaultName;
 };
-DruhDokladu druhDokladu(const AppState& state);
+CiselnaRada ciselnaRada(DocumentKind druh);
 
 // The name with its number one higher. Leading zeros keep the width ("_0099" -> "_0100"); a number that outgrows
 // its width gets one digit more ("999" -> "1000"), so no earlier name comes back. A name that does not end in a
@@ -30,10 +30,10 @@ QString ZvysCislo(const QString& name);
 QString SnizCislo(const QString& name);
 
 // Remembers the file name without its folder and without anything from its first "." on under the key of the
-// current document kind. An error when the name is empty or the configuration cannot be written.
-Status UlozPosledniSoubor(const AppState& state, const QString& fileName);
-// Steps the remembered name of the current document kind back by one (the receipt was abandoned, its number is
+// receipt's document kind. An error when the name is empty or the configuration cannot be written.
+Status UlozPosledniSoubor(const AppState& state, DocumentKind druh, const QString& fileName);
+// Steps the remembered name of the receipt's document kind back by one (the receipt was abandoned, its number is
 // used again) and writes it back.
-Status VratPosledniSoubor(const AppState& state);
+Status VratPosledniSoubor(const AppState& state, DocumentKind druh);
 
 } // namespace trv

@@ -26,6 +26,58 @@ const QString kAfterSaveKey = QStringLiteral("PoPrerusenemUlozeni");
 const QString kDepoKey = QStringLiteral("Depo");
 const QString kIdentObalkyKey = QStringLiteral("IdentObalky");
 const QString kIdentFaKey = QStringLiteral("IdentFA");
+// The receipt itself.
+const QString kStartKey = QStringLiteral("Zahajeni");
+const QString kRezimKey = QStringLiteral("Rezim");
+const QString kKonecKey = QStringLiteral("Ukonceni");
+const QString kTypSekuKey = QStringLiteral("TypSeku");
+const QString kSouborPrijmuKey = QStringLiteral("SouborPrijmu");
+const QString kNovySouborKey = QStringLiteral("NovySoubor");
+const QString kNemazatKey = QStringLiteral("NemazatSoubor");
+const QString kDoSouboruBalikuKey = QStringLiteral("DoSouboruBaliku");
+const QString kSouborBalikuKey = QStringLiteral("SouborBaliku");
+const QString kCisloBalikuKey = QStringLiteral("CisloBaliku");
+const QString kSumaVseKey = QStringLiteral("SumaVseBaliku");
+const QString kNezauctovanoKey = QStringLiteral("Nezauctovano");
+const QString kDatumKey = QStringLiteral("DatumPrijmu");
+const QString kSmKey = QStringLiteral("SM");
+const QString kOperatorKey = QStringLiteral("Operator");
+const QString kPoradiKey = QStringLiteral("Poradi");
+const QString kDatumOdvoduKey = QStringLiteral("DatumOdvodu");
+const QString kZakKeys[] = {QStringLiteral("ZakCislo"),    QStringLiteral("ZakIC"),      QStringLiteral("ZakNazev"),
+                            QStringLiteral("ZakAdresa"),   QStringLiteral("ZakOdpovida"), QStringLiteral("ZakTelefon")};
+const QString kZakSpolKey = QStringLiteral("ZakCisloSpol");
+
+const std::pair<Receipt::Start, QString> kStarts[] = {
+    {Receipt::Start::CashDesk, QStringLiteral("Pokladna")}, {Receipt::Start::Sm, QStringLiteral("SM")},
+    {Receipt::Start::Sorting, QStringLiteral("Trideni")},   {Receipt::Start::SafeBag, QStringLiteral("SafeBag")},
+    {Receipt::Start::Automatic, QStringLiteral("AUT")},
+};
+const std::pair<PracovniRezim, QString> kRezimy[] = {
+    {PracovniRezim::Pokladni, QStringLiteral("Pokladni")},
+    {PracovniRezim::DennySafeBag, QStringLiteral("DennySafeBag")},
+    {PracovniRezim::SafeBag, QStringLiteral("SafeBag")},
+};
+
+template <typename E, size_t N>
+QString nameOf(const std::pair<E, QString> (&names)[N], E value) {
+    for (const auto& [e, name] : names)
+        if (e == value)
+            return name;
+    return names[0].second;
+}
+
+template <typename E, size_t N>
+E valueOf(const std::pair<E, QString> (&names)[N], const QString& name, E fallback) {
+    for (const auto& [e, text] : names)
+        if (text.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return fallback;
+}
+
+QString flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return a.lexically_normal() == b.lexically_normal();
@@ -33,6 +85,92 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 QString line(const QString& key, const QString& value) {
     return key + u'=' + value;
+}
+
+// The receipt's own keys: the whole value, so that a take-up restores it as it ran.
+void receiptLines(QStringList& lines, const Receipt& r) {
+    lines << line(kStartKey, nameOf(kStarts, r.start)) << line(kRezimKey, nameOf(kRezimy, r.rezim))
+          << line(kKonecKey, textKonce(r.konec)) << line(kTypSekuKey, textDruhuDokladu(r.druh));
+    if (!r.soubor.empty())
+        lines << line(kSouborPrijmuKey, TextFiles::toQString(r.soubor));
+    lines << line(kNovySouborKey, flag(r.vytvorenNovy)) << line(kNemazatKey, flag(r.gNemazatSoubor))
+          << line(kDoSouboruBalikuKey, flag(r.doSouboruBaliku));
+    if (r.vBalicich())
+        lines << line(kSouborBalikuKey, TextFiles::toQString(r.balik.soubor))
+              << line(kCisloBalikuKey, QString::number(r.balik.gCisloBaliku))
+              << line(kSumaVseKey, QString::number((r.balik.gSumaVse - r.balik.gSumaBalik).units()));
+    for (qsizetype i = 0; i < r.nezauctovane.size(); ++i)
+        lines << line(kNezauctovanoKey + QString::number(i + 1), r.nezauctovane[i]);
+    const std::pair<QString, QString> texts[] = {
+        {kDatumKey, r.gDatumPrijmu},
+        {kSmKey, r.gSM},
+        {kOperatorKey, r.gOperator},
+        {kPoradiKey, r.gPoradi},
+        {kDatumOdvoduKey, r.gDatumOdvodu.isValid() ? r.gDatumOdvodu.toString(Qt::ISODate) : QString()},
+        {kDepoKey, r.gDepo},
+        {kIdentObalkyKey, r.gIdentObalky},
+        {kIdentFaKey, r.gIdentFA},
+        {kZakKeys[0], r.zakaznik.gZakCislo},
+        {kZakKeys[1], r.zakaznik.gZakIC},
+        {kZakKeys[2], r.zakaznik.gZakNazev},
+        {kZakKeys[3], r.zakaznik.gZakAdresa},
+        {kZakKeys[4], r.zakaznik.gZakOdpovida},
+        {kZakKeys[5], r.zakaznik.gZakTelefon},
+    };
+    for (const auto& [key, value] : texts)
+        if (!value.isEmpty())
+            lines << line(key, value);
+    for (int k = 1; k <= 8; ++k)
+        if (!r.zakaznik.gZakCisloSpol[size_t(k)].isEmpty())
+            lines << line(kZakSpolKey + QString::number(k), r.zakaznik.gZakCisloSpol[size_t(k)]);
+}
+
+Receipt readReceipt(const IniDocument::SectionView& section, const Entry& entry) {
+    const auto value = [&](const QString& key) { return section.value(key).value_or(QString()); };
+    Receipt r;
+    // An entry written before the record kept the receipt: a day file's receipt of the file itself, or a safe bag.
+    r.soubor = entry.file;
+    r.start = valueOf(kStarts, value(kStartKey),
+                      entry.kind == Kind::SafeBag ? Receipt::Start::SafeBag : Receipt::Start::CashDesk);
+    r.rezim = valueOf(kRezimy, value(kRezimKey),
+                      entry.kind == Kind::SafeBag ? PracovniRezim::SafeBag : PracovniRezim::Pokladni);
+    r.konec = section.value(kKonecKey) ? konecPodleRezimu(value(kKonecKey)) : KonecPrijmu::Std;
+    r.druh = druhDokladuZTextu(value(kTypSekuKey));
+    if (!value(kSouborPrijmuKey).isEmpty())
+        r.soubor = TextFiles::toPath(value(kSouborPrijmuKey));
+    r.vytvorenNovy = value(kNovySouborKey) == QLatin1String("1");
+    r.gNemazatSoubor = value(kNemazatKey) == QLatin1String("1");
+    r.doSouboruBaliku = value(kDoSouboruBalikuKey) == QLatin1String("1");
+    if (!value(kSouborBalikuKey).isEmpty()) {
+        r.balik.soubor = TextFiles::toPath(value(kSouborBalikuKey));
+        r.balik.gCisloBaliku = value(kCisloBalikuKey).toLongLong();
+        if (r.balik.gCisloBaliku < 1)
+            r.balik.gCisloBaliku = 1;
+        r.balik.gSumaVse = Currency::fromUnits(value(kSumaVseKey).toLongLong());
+    }
+    for (int i = 1;; ++i) {
+        const auto kept = section.value(kNezauctovanoKey + QString::number(i));
+        if (!kept)
+            break;
+        r.nezauctovane << *kept;
+    }
+    r.gDatumPrijmu = value(kDatumKey);
+    r.gSM = value(kSmKey);
+    r.gOperator = value(kOperatorKey);
+    r.gPoradi = value(kPoradiKey);
+    r.gDatumOdvodu = QDate::fromString(value(kDatumOdvoduKey), Qt::ISODate);
+    r.gDepo = value(kDepoKey);
+    r.gIdentObalky = value(kIdentObalkyKey);
+    r.gIdentFA = value(kIdentFaKey);
+    r.zakaznik.gZakCislo = value(kZakKeys[0]);
+    r.zakaznik.gZakIC = value(kZakKeys[1]);
+    r.zakaznik.gZakNazev = value(kZakKeys[2]);
+    r.zakaznik.gZakAdresa = value(kZakKeys[3]);
+    r.zakaznik.gZakOdpovida = value(kZakKeys[4]);
+    r.zakaznik.gZakTelefon = value(kZakKeys[5]);
+    for (int k = 1; k <= 8; ++k)
+        r.zakaznik.gZakCisloSpol[size_t(k)] = value(kZakSpolKey + QString::number(k));
+    return r;
 }
 
 QStringList entryLines(const Entry& entry, qsizetype number) {
@@ -44,11 +182,7 @@ QStringList entryLines(const Entry& entry, qsizetype number) {
         lines << line(kCreatedKey, *entry.created ? QStringLiteral("1") : QStringLiteral("0"));
     if (!entry.before.empty())
         lines << line(kBeforeKey, TextFiles::toQString(entry.before));
-    const std::pair<QString, QString> ids[] = {
-        {kDepoKey, entry.ids.depo}, {kIdentObalkyKey, entry.ids.identObalky}, {kIdentFaKey, entry.ids.identFa}};
-    for (const auto& [key, value] : ids)
-        if (!value.isEmpty())
-            lines << line(key, value);
+    receiptLines(lines, entry.receipt);
     for (qsizetype i = 0; i < entry.outputs.size(); ++i)
         lines << line(kOutputKey + QString::number(i + 1), entry.outputs[i]);
     if (entry.afterCutShortSave)
@@ -123,7 +257,7 @@ std::vector<Entry> read(const std::filesystem::path& programFolder) {
             entry.created = *created == QLatin1String("1");
         if (!value(kBeforeKey).isEmpty())
             entry.before = TextFiles::toPath(value(kBeforeKey));
-        entry.ids = {value(kDepoKey), value(kIdentObalkyKey), value(kIdentFaKey)};
+        entry.receipt = readReceipt(section, entry);
         for (int i = 1;; ++i) {
             const auto output = section.value(kOutputKey + QString::number(i));
             if (!output)
@@ -187,12 +321,12 @@ Status receiptStarted(const std::filesystem::path& programFolder, Entry entry, c
     return written;
 }
 
-Status saveStarted(const std::filesystem::path& programFolder, const std::filesystem::path& dayFile, const Ids& ids,
-                   const QStringList& outputs) {
+Status saveStarted(const std::filesystem::path& programFolder, const std::filesystem::path& dayFile,
+                   const Receipt& receipt, const QStringList& outputs) {
     // The receipt stays unsaved until the save ends: a kill in the middle leaves both told. What its file was
     // before the receipt stays with it.
     Entry entry = find(programFolder, dayFile).value_or(Entry{dayFile, Kind::DayFile, {}, std::nullopt, {}, {}});
-    entry.ids = ids;
+    entry.receipt = receipt;
     entry.outputs = outputs;
     // This save's outputs will hold what the file holds now: a discard after it is cut short keeps that.
     entry.afterCutShortSave = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Receipt.h"
 #include "platform/Result.h"
 
 #include <QByteArray>
@@ -27,15 +28,6 @@ inline const QString kFileName = QStringLiteral("NeulozenyPrijem.ini");
 
 std::filesystem::path recordFile(const std::filesystem::path& programFolder);
 
-// The depot, envelope and invoice ids a receipt of depot mode started with: its rows of the tickets table carry
-// them, and a receipt taken up again must carry the same ones. Empty outside depot mode.
-struct Ids {
-    QString depo;
-    QString identObalky;
-    QString identFa;
-    bool operator==(const Ids&) const = default;
-};
-
 enum class Kind {
     DayFile, // the receipt runs into its day file (or Barcode.txt), which its save rewrites
     SafeBag, // a safe-bag receipt: its codes go to a file of its own until its safe-bag list is written
@@ -43,9 +35,11 @@ enum class Kind {
 
 // One receipt the record tells of.
 struct Entry {
-    std::filesystem::path file; // the receipt's file
+    std::filesystem::path file; // the file the receipt's codes are written to as they are booked
     Kind kind = Kind::DayFile;
-    Ids ids;
+    // The receipt whole, as its start made it and as its packages left it: a take-up restores it. An entry written
+    // before the record kept it has only the file's receipt with its depot ids.
+    Receipt receipt;
     // What the file was before the receipt first began, so that a discard puts it back even after a crash: the
     // receipt created it (a discard removes it), or it appended to it (a discard writes back the copy `before` of
     // its earlier bytes; no copy when it held none). nullopt when not known (a save whose receipt left no entry).
@@ -71,9 +65,9 @@ Status receiptStarted(const std::filesystem::path& programFolder, Entry entry, c
 // Writes `entry` as it is: it replaces the entry of the same file or is added after the others. An entry without a
 // file is not written: nothing could tell it.
 Status put(const std::filesystem::path& programFolder, const Entry& entry);
-// The save of the receipt of `dayFile` is about to write these outputs (each named for the operator).
-Status saveStarted(const std::filesystem::path& programFolder, const std::filesystem::path& dayFile, const Ids& ids,
-                   const QStringList& outputs);
+// The save of `receipt` into `dayFile` is about to write these outputs (each named for the operator).
+Status saveStarted(const std::filesystem::path& programFolder, const std::filesystem::path& dayFile,
+                   const Receipt& receipt, const QStringList& outputs);
 // The receipt of `file` was saved or discarded: its entry and the copy of its earlier bytes go.
 Status ended(const std::filesystem::path& programFolder, const std::filesystem::path& file);
 // What the receipt's file held before the receipt began: empty when the entry keeps no copy.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DocumentKind.h"
+
 #include <QSet>
 #include <QString>
 
@@ -29,13 +31,16 @@ private:
 };
 
 // What voucher types and their codes read of the program around them: the switches, the NOREAD text, the
-// document kind, the configuration and the program folder (through the state), the prompts for the few
-// messages shown while loading or valuing, and the clock for the day a definition defaults to. A collection
-// hands it to every type it holds; the three objects outlive every collection built over them.
+// configuration and the program folder (through the state), the prompts for the few messages shown while loading
+// or valuing, and the clock for the day a definition defaults to. A collection hands it to every type it holds;
+// the three objects outlive every collection built over them. The document kind is the collection's own: the
+// receipt's collection values its codes by the kind the receipt was started for, and a collection built for a
+// summary or a report values stored codes as plain ones, whatever receipt runs meanwhile.
 struct VoucherContext {
     AppState& state;
     Prompts& prompts;
     const Clock& clock;
+    DocumentKind druh = DocumentKind::Faktura;
 };
 
 } // namespace trv

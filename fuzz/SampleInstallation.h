@@ -63,7 +63,7 @@ struct SampleInstallation {
     //           10 (statement mode), 11 (records without the date), 28 (depot), 7 (gift check), turned over
     //   byte 1: switches 24 (chosen type), 43 (errors to the log window), 19 (package/week), 34 (hand-over date),
     //           37 (groups), 25 (package mode), 12 (SM list), 20 (list exports), turned over
-    //   byte 2: document kind holiday, gift and universal; validity check off; [Platnost] Kontrolovat and
+    //   byte 2: document kind of the receipt's collection holiday, gift or universal; validity check off; [Platnost] Kontrolovat and
     //           PovDarkove turned over; AutoDupl turned over; collected safe-bag mode
     void begin(const FuzzInput& in) {
         state = loaded;
@@ -76,9 +76,10 @@ struct SampleInstallation {
             *byte0[i] ^= in.bit(0, i);
             *byte1[i] ^= in.bit(1, i);
         }
-        state.gTypDovolena = in.bit(2, 0);
-        state.gTypDarkove = in.bit(2, 1);
-        state.gTypUni = in.bit(2, 2);
+        types->setDruhDokladu(in.bit(2, 0)   ? DocumentKind::Dovolena
+                              : in.bit(2, 1) ? DocumentKind::Darkove
+                              : in.bit(2, 2) ? DocumentKind::Uni
+                                             : DocumentKind::Faktura);
         state.gKontrolaPlatnostiZap = !in.bit(2, 3);
         state.gKontrolovat ^= in.bit(2, 4);
         state.gPovDarkove ^= in.bit(2, 5);

@@ -155,12 +155,12 @@ CodeProcessor::Next CodeProcessor::processLine(const QString& line) {
         return Next::Pass;
     }
 
-    if (m_state.sw.gFBalicky)
-        return bookInPackage(line);
+    if (readsInPackages())
+        return bookInPackage(line, 1).next;
 
     // A code booking refuses has been reported by it (the reader stopped): it is neither counted nor
     // booked into the package collection, which would only report it a second time.
-    if (!book(booking, line))
+    if (!book(booking, line, 1))
         return Next::Pass;
     if (m_state.sw.gFBalikyTyden) {
         if (const std::shared_ptr<CColStrav> balik = m_state.gColStravBalik) {
@@ -172,50 +172,57 @@ CodeProcessor::Next CodeProcessor::processLine(const QString& line) {
     return Next::Pass;
 }
 
-CodeProcessor::Next CodeProcessor::bookInPackage(const QString& line) {
+CodeProcessor::PackageBooking CodeProcessor::bookInPackage(const QString& line, qint32 druh) {
     const Currency limit = Currency::fromDoubleRounded(m_state.gMezBalicku);
-    if (m_package.gSumaBalik > limit) {
+    if (m_package.balik().gSumaBalik > limit) {
         // The package was left open above its limit: nothing more goes in until the operator closes it.
         m_readerControl.ZastavCteni();
         m_prompts.message(text(QStringLiteral("StravCislo")) + line + text(QStringLiteral("PrekrMezBaliku")),
                           Prompts::Buttons::Ok, Prompts::Icon::Critical);
-        return Next::EndRun;
+        return {Next::EndRun, nullptr};
     }
     if (line == m_state.gNoRead)
-        return Next::Pass;
-    if (m_package.gColKodyPoslBaliku.contains(line)) {
+        return {Next::Pass, nullptr};
+    if (m_package.balik().gColKodyPoslBaliku.contains(line)) {
         m_readerControl.ZastavCteni();
         m_prompts.message(text(QStringLiteral("PozorStravCislo")) + line + text(QStringLiteral("VJinemBalicku")),
                           Prompts::Buttons::Ok, Prompts::Icon::Critical);
         Booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl).VymazBuf();
-        m_package.dropCurrent();
+        m_package.balik().dropCurrent();
         codesLeftMemory();
         m_package.notifyChanged(false);
         reportUnbooked(emptyBuffer());
-        return Next::EndRun;
+        return {Next::EndRun, nullptr};
     }
 
-    if (!intoPackage(line, true))
-        return Next::Pass;
+    std::shared_ptr<CPolozka> item = intoPackage(line, true, druh);
+    if (!item)
+        return {Next::Pass, nullptr};
     m_package.notifyChanged();
 
-    if (m_package.gSumaBalik > limit) {
+    if (m_package.balik().gSumaBalik > limit) {
         m_readerControl.ZastavCteni();
         const int result = m_window.dlgNextPackage ? m_window.dlgNextPackage() : 0;
         const Next next = closePackage(result);
         m_package.notifyChanged();
-        return next;
+        return {next, std::move(item)};
     }
-    return Next::Pass;
+    return {Next::Pass, std::move(item)};
 }
 
-bool CodeProcessor::intoPackage(const QString& line, bool write) {
+std::shared_ptr<CPolozka> CodeProcessor::pridejDoBaliku(const QString& kod, qint32 druh) {
+    if (!m_state.gColStrav)
+        return nullptr;
+    return bookInPackage(kod, druh).item;
+}
+
+std::shared_ptr<CPolozka> CodeProcessor::intoPackage(const QString& line, bool write, qint32 druh) {
     // The code is recognised once, by booking, and only a booked code adds to the package values: a code
     // booking refuses (reported by it) changes nothing.
     Booking booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl);
-    const std::shared_ptr<CPolozka> item = write ? book(booking, line) : booking.PridejKod(line, 1, false);
+    std::shared_ptr<CPolozka> item = write ? book(booking, line, druh) : booking.PridejKod(line, druh, false);
     if (!item)
-        return false;
+        return nullptr;
     const auto refuse = [&] {
         unbook(item);
         if (write)
@@ -225,24 +232,24 @@ bool CodeProcessor::intoPackage(const QString& line, bool write) {
     if (!value) {
         refuse();
         reportError(line, value.message());
-        return false;
+        return nullptr;
     }
     // A code read twice in one package counts once in its value.
-    if (!m_package.gColKodyBaliku.contains(line)) {
+    if (!m_package.balik().gColKodyBaliku.contains(line)) {
         // The value of all packages spans packages no longer in memory: it is weighed here, as booking weighs
         // the package in memory.
-        const std::optional<Currency> balik = m_package.gSumaBalik.plus(value.value());
-        const std::optional<Currency> vse = m_package.gSumaVse.plus(value.value());
+        const std::optional<Currency> balik = m_package.balik().gSumaBalik.plus(value.value());
+        const std::optional<Currency> vse = m_package.balik().gSumaVse.plus(value.value());
         if (!balik || !vse) {
             refuse();
             refuseOutOfRange(line);
-            return false;
+            return nullptr;
         }
-        m_package.gSumaBalik = *balik;
-        m_package.gSumaVse = *vse;
+        m_package.balik().gSumaBalik = *balik;
+        m_package.balik().gSumaVse = *vse;
     }
-    m_package.gColKodyBaliku.append(line);
-    return true;
+    m_package.balik().gColKodyBaliku.append(line);
+    return item;
 }
 
 qsizetype CodeProcessor::takeUpPackage(const QStringList& codes) {
@@ -250,7 +257,7 @@ qsizetype CodeProcessor::takeUpPackage(const QStringList& codes) {
         return 0;
     qsizetype taken = 0;
     for (const QString& code : codes)
-        if (code != m_state.gNoRead && intoPackage(code, false))
+        if (code != m_state.gNoRead && intoPackage(code, false, 1))
             ++taken;
     // The file of the open package holds what the package holds now: a code refused above has been told.
     codesLeftMemory();
@@ -260,11 +267,12 @@ qsizetype CodeProcessor::takeUpPackage(const QStringList& codes) {
 
 CodeProcessor::Next CodeProcessor::closePackage(int result) {
     Booking booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl);
-    const std::filesystem::path file = m_window.lblSoubor ? m_window.lblSoubor() : std::filesystem::path();
+    OpenPackage& balik = m_package.balik();
+    const std::filesystem::path file = balik.soubor;
     switch (result) {
     case 1:
     case 3: {
-        if (Status saved = UlozBalik(file, m_state.gCisloBaliku, *m_state.gColStrav, m_package); !saved) {
+        if (Status saved = UlozBalik(file, balik.gCisloBaliku, *m_state.gColStrav, balik); !saved) {
             // The package stays open and whole: the next code meets its limit, and the end of the receipt
             // offers to save it again.
             m_prompts.error(saved.message());
@@ -273,22 +281,22 @@ CodeProcessor::Next CodeProcessor::closePackage(int result) {
         booking.VymazBuf();
         codesLeftMemory();
         const QStringList unbooked = emptyBuffer();
-        ++m_state.gCisloBaliku;
-        zapisDalsiCisloBaliku(m_state, m_prompts);
-        m_package.gSumaBalik = Currency();
+        ++balik.gCisloBaliku;
+        zapisDalsiCisloBaliku(m_state, balik.gCisloBaliku, m_prompts);
+        balik.gSumaBalik = Currency();
+        packageSaved();
         reportUnbooked(unbooked);
         if (result == 3) {
             // The file gets the header of the next number with no codes, and the stored next number stays one
             // above the number in memory.
-            if (Status saved = UlozBalik(file, m_state.gCisloBaliku, *m_state.gColStrav, m_package); !saved) {
+            if (Status saved = UlozBalik(file, balik.gCisloBaliku, *m_state.gColStrav, balik); !saved) {
                 m_prompts.error(saved.message());
             } else {
                 booking.VymazBuf();
                 const QStringList unbookedLater = emptyBuffer();
-                ++m_state.gCisloBaliku;
-                zapisDalsiCisloBaliku(m_state, m_prompts);
-                m_package.gSumaBalik = Currency();
-                --m_state.gCisloBaliku;
+                zapisDalsiCisloBaliku(m_state, balik.gCisloBaliku + 1, m_prompts);
+                balik.gSumaBalik = Currency();
+                packageSaved();
                 reportUnbooked(unbookedLater);
             }
             if (m_window.konecpr)
@@ -298,8 +306,9 @@ CodeProcessor::Next CodeProcessor::closePackage(int result) {
     }
     case 2:
         booking.VymazBuf();
-        m_package.dropCurrent();
+        balik.dropCurrent();
         codesLeftMemory();
+        packageSaved();
         return Next::Pass;
     default:
         // Left above its limit: the next code meets the limit.
@@ -307,10 +316,19 @@ CodeProcessor::Next CodeProcessor::closePackage(int result) {
     }
 }
 
-std::shared_ptr<CPolozka> CodeProcessor::book(Booking& booking, const QString& line) {
+std::shared_ptr<CPolozka> CodeProcessor::book(Booking& booking, const QString& line, qint32 druh) {
     if (m_window.journal)
-        return m_window.journal->PridejKod(booking, line, 1);
-    return booking.PridejKod(line, 1, false);
+        return m_window.journal->PridejKod(booking, line, druh);
+    return booking.PridejKod(line, druh, false);
+}
+
+bool CodeProcessor::readsInPackages() const {
+    return !m_package.balik().soubor.empty();
+}
+
+void CodeProcessor::packageSaved() {
+    if (m_window.journal)
+        m_window.journal->balikZmenen();
 }
 
 void CodeProcessor::codesLeftMemory() {

@@ -23,8 +23,8 @@ class ReceiptJournal;
 
 // The code processor ZpracujKod: takes the complete lines out of the code buffer one at a time, runs the
 // code checks, tests the voucher type chosen on the main window, books the code into the current receipt
-// and counts it or, in package mode (customer switch 25), keeps the package values and opens the package
-// dialog when a package is full. A rejected code stops the reader and is reported in a message box or, with
+// and counts it or, for a receipt read in packages (package mode, customer switch 25, gave it a package file),
+// keeps the package values and opens the package dialog when a package is full. A rejected code stops the reader and is reported in a message box or, with
 // customer switch 43, in the error-log window.
 //
 // Message boxes and the package dialog let serial events run while a code is processed. The processor
@@ -43,8 +43,6 @@ public:
         std::function<int()> dlgNextPackage;
         // The end of the receipt (the menu item konecpr).
         std::function<void()> konecpr;
-        // The full path of the receipt's package file (the caption of lblSoubor).
-        std::function<std::filesystem::path()> lblSoubor;
         // The receipt's file on disk: booked codes are appended to it, codes leaving memory are taken out.
         ReceiptJournal* journal = nullptr;
     };
@@ -72,6 +70,12 @@ public:
     // without being written to the receipt's file again (they are in it); the file then holds what the package
     // holds. Returns how many were taken; a code booking refuses is told as a read one is.
     qsizetype takeUpPackage(const QStringList& codes);
+    // A code typed or scanned (read kind `druh`) into a receipt read in packages: it goes into the open package as
+    // a read one does, its value counted, against the package limit and the package saved last, with the package
+    // dialog when it fills the package. Null when it was refused (the operator was told why).
+    std::shared_ptr<CPolozka> pridejDoBaliku(const QString& kod, qint32 druh);
+    // The running receipt is read in packages (package mode gave it a package file).
+    bool readsInPackages() const;
 
 Q_SIGNALS:
     // Package/week mode: the per-type sums of the package collection for the second status bar.
@@ -79,20 +83,26 @@ Q_SIGNALS:
 
 private:
     enum class Next { Pass, EndRun };
+    struct PackageBooking {
+        Next next = Next::Pass;
+        std::shared_ptr<CPolozka> item; // the booked code; null when refused
+    };
 
     void runPasses();
     Next processLine(const QString& line);
-    Next bookInPackage(const QString& line);
+    PackageBooking bookInPackage(const QString& line, qint32 druh);
     Next closePackage(int result);
     // Books `line` into the open package and adds its value to the package's and all packages' values (once per
-    // package); with `write`, through the receipt's file. False when refused (told).
-    bool intoPackage(const QString& line, bool write);
+    // package); with `write`, through the receipt's file. Null when refused (told).
+    std::shared_ptr<CPolozka> intoPackage(const QString& line, bool write, qint32 druh);
     void reject(const QString& line, const QString& key);
     void reportError(const QString& line, const QString& message);
     void refuseOutOfRange(const QString& line);
     QString text(const QString& key) const;
-    std::shared_ptr<CPolozka> book(Booking& booking, const QString& line);
+    std::shared_ptr<CPolozka> book(Booking& booking, const QString& line, qint32 druh);
     void codesLeftMemory();
+    // The receipt's packages changed: its record keeps them.
+    void packageSaved();
 
     AppState& m_state;
     ReaderState& m_reader;

@@ -30,7 +30,6 @@ bool MainWindowLoad::Form_Load() {
     using Menu = MainWindowView::Menu;
 
     state.gDatumSouboru.clear();
-    m_logic.setTrideni(false);
     view.setMenuVisible(Item::mnuOdvody, state.sw.gFOdvody);
     if (state.sw.gF44 && !state.gSafeBag)
         view.setMenuEnabled(Item::mnuSoucVycDen, true);
@@ -73,13 +72,11 @@ bool MainWindowLoad::Form_Load() {
     }
     // Any other mode starts nothing and has no closing save: a record another mode left is told when the program
     // next starts in that mode.
-    // A start that took another way (the safe bag) leaves no append waiting for a later one.
-    m_logic.windows().appendAtNextStart(QString());
+    // A take-up that did not start leaves nothing waiting for a later start: the record tells it again.
+    m_logic.control().prevzitPriZahajeni(std::nullopt);
 
     // Read after the first receipt-start dialog: the configured values replace what it may have set.
     loadReceivingSettings(state);
-    m_logic.package().gColKodyPoslBaliku.clear();
-    m_logic.package().gColKodyBaliku.clear();
     if (state.sw.gFSkenerEpson)
         view.setScanButtonVisible(true);
     return true;
@@ -96,8 +93,18 @@ Status MainWindowLoad::startAutomatic() {
     if (!kept.ok())
         return Status(kept.error());
     m_keptBarcode = kept.value();
+    Receipt receipt;
+    receipt.start = Receipt::Start::Automatic;
+    receipt.rezim = m_logic.state().gDennySafeBag ? PracovniRezim::DennySafeBag : PracovniRezim::Pokladni;
+    receipt.konec = KonecPrijmu::Aut;
+    receipt.soubor = file;
     // Emptied for this receipt (what it held is kept aside above): a discard may remove it.
-    return m_logic.control().startReceiving(folder, kBarcodeFile, false, true);
+    receipt.vytvorenNovy = true;
+    if (m_logic.state().sw.gFBalicky) {
+        receipt.balik.soubor = packageFileBeside(file);
+        receipt.balik.gCisloBaliku = m_logic.state().gCisloBaliku;
+    }
+    return m_logic.control().startReceiving(std::move(receipt));
 }
 
 bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>& left, bool offerAppend) {
@@ -109,8 +116,7 @@ bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>&
         return a.lexically_normal() == b.lexically_normal();
     };
     QStringList parts;
-    std::filesystem::path takeUp;
-    ReceiptRecord::Ids ids;
+    std::optional<Receipt> takeUp;
     for (const ReceiptRecord::Entry& entry : left) {
         if (entry.kind == ReceiptRecord::Kind::SafeBag) {
             tellSafeBag(entry);
@@ -153,10 +159,8 @@ bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>&
             (void)ReceiptRecord::ended(programFolder, entry.file);
             continue;
         }
-        if (takeUp.empty() && offerable(entry.file)) {
-            takeUp = entry.file;
-            ids = entry.ids;
-        }
+        if (!takeUp && offerable(entry.file))
+            takeUp = entry.receipt;
     }
     if (!m_keptBarcode.empty())
         parts << ReceiptRecord::keptBarcodeText(barcode, m_keptBarcode, m_keptUnfinished);
@@ -164,14 +168,14 @@ bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>&
         return false;
     QString text = parts.join(QStringLiteral("\r\n\r\n"));
     Prompts& prompts = m_logic.prompts();
-    if (!offerAppend || takeUp.empty()) {
+    if (!offerAppend || !takeUp) {
         prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Exclamation);
         return false;
     }
-    text += QStringLiteral("\r\n\r\nZahájit připisování k souboru %1 nyní?").arg(TextFiles::toQString(takeUp));
+    text += QStringLiteral("\r\n\r\nZahájit připisování k souboru %1 nyní?").arg(TextFiles::toQString(takeUp->soubor));
     if (!prompts.askYesNo(text))
         return false;
-    m_logic.windows().appendAtNextStart(TextFiles::toQString(takeUp.filename()), ids);
+    m_logic.control().prevzitPriZahajeni(std::move(takeUp));
     return true;
 }
 
@@ -248,13 +252,10 @@ Result<std::filesystem::path> MainWindowLoad::zapisSeznam(const std::filesystem:
 }
 
 bool MainWindowLoad::offerable(const std::filesystem::path& file) const {
-    // The receipt start appends only to the day files it lists, those of the data folder.
+    // A receipt goes on only in a day file (the one a receipt start could have appended to), in its own folder.
     if (file.empty() || !TextFiles::exists(file))
         return false;
-    const Result<std::filesystem::path> folder = DejCestuDat(m_logic.state().config);
-    if (!folder.ok() || file.parent_path().lexically_normal() != folder.value().lexically_normal())
-        return false;
-    const Result<std::vector<std::filesystem::path>> files = DayDataFiles::list(folder.value());
+    const Result<std::vector<std::filesystem::path>> files = DayDataFiles::list(file.parent_path());
     return files.ok() && std::any_of(files.value().begin(), files.value().end(),
                                      [&](const std::filesystem::path& f) { return f.filename() == file.filename(); });
 }

@@ -13,6 +13,7 @@ namespace trv {
 
 MainWindowLogic::MainWindowLogic(const Services& services)
     : m_services(services), m_counters(services.state), m_journal(services.state, services.prompts),
+      m_package([this]() -> OpenPackage& { return m_journal.receipt().balik; }),
       m_portSetup(services.state, services.port, m_receipt, services.prompts),
       m_readerStop(services.state, services.port, services.pause, services.errorLog),
       m_commands(services.state, m_readerState, services.port, m_portSetup, services.pause, m_readerStop, m_counters,
@@ -23,7 +24,6 @@ MainWindowLogic::MainWindowLogic(const Services& services)
     CodeProcessor::Window window;
     window.dlgNextPackage = [this] { return m_services.view.dlgNextPackage(QString(), QString()); };
     window.konecpr = [this] { m_control->konecpr_Click(); };
-    window.lblSoubor = [this] { return TextFiles::toPath(m_lblSoubor); };
     window.journal = &m_journal;
     m_processor = std::make_unique<CodeProcessor>(services.state, m_readerState, m_buffer, m_readerStop,
                                                   services.prompts, m_counters, m_package, window);

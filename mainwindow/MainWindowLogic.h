@@ -71,10 +71,14 @@ public:
     CodeBuffer& KodBuffer() { return m_buffer; }
     DisplayBox& rtbStrav() { return m_display; }
     ReadCounters& counters() { return m_counters; }
+    // The packages of the running receipt, for the package counter window.
     PackageState& package() { return m_package; }
     ReceiptState& receipt() { return m_receipt; }
-    // The receipt's file on disk as codes are booked; every road that books live codes goes through it.
+    // The running receipt and its file on disk as codes are booked; every road that books live codes goes through
+    // it.
     ReceiptJournal& journal() { return m_journal; }
+    // The running receipt (an empty one while none runs).
+    Receipt& prijem() { return m_journal.receipt(); }
     PortSetup& portSetup() { return m_portSetup; }
     // The reader and the port as every start of receiving and every resume take them up.
     ReceiptPort& receiptPort() { return m_receiptPort; }
@@ -89,16 +93,9 @@ public:
     MainWindowLoad& load() { return *m_load; }
     MainWindowUnload& unload() { return *m_unload; }
 
-    // --- Main-window state of the current receipt
-    // gDatovySoubor: the name of the current day data file, in the data folder.
-    const QString& gDatovySoubor() const { return m_datovySoubor; }
-    void setDatovySoubor(const QString& name) { m_datovySoubor = name; }
-    // The caption of lblSoubor: the full path of the current receipt file (the package file in package mode).
+    // The caption of lblSoubor: the full path of the running receipt's file (the package file in package mode).
     const QString& lblSoubor() const { return m_lblSoubor; }
     void setLblSoubor(const QString& path);
-    // gTrideni: the sorting mode, set by the receipt start; the closing window then stays hidden.
-    bool gTrideni() const { return m_trideni; }
-    void setTrideni(bool on) { m_trideni = on; }
 
     // A language text of the main window ("frmHlavni", key).
     QString text(const QString& key) const;
@@ -109,9 +106,9 @@ private:
     CodeBuffer m_buffer;
     DisplayBox m_display;
     ReadCounters m_counters;
+    ReceiptJournal m_journal;
     PackageState m_package;
     ReceiptState m_receipt;
-    ReceiptJournal m_journal;
     PortSetup m_portSetup;
     ReaderStop m_readerStop;
     ReaderCommands m_commands;
@@ -125,9 +122,7 @@ private:
     std::unique_ptr<MainWindowLoad> m_load;
     std::unique_ptr<MainWindowUnload> m_unload;
 
-    QString m_datovySoubor;
     QString m_lblSoubor;
-    bool m_trideni = false;
 };
 
 } // namespace trv

@@ -33,11 +33,14 @@ bool numericName(const QString& fileName) {
 MainWindowUnload::Result MainWindowUnload::Form_Unload() {
     AppState& state = m_logic.state();
     ReceiptControl& control = m_logic.control();
-    const bool stdMode = state.gMode == QLatin1String("STD");
-    const bool autMode = state.gMode == QLatin1String("AUT");
     // The receipt's own state, also for a receipt whose reader was lost: the steps below open and close the port
-    // for the reader's default type.
+    // for the reader's default type. A running receipt is kept by the mode it started with, whatever the settings
+    // say now.
     const bool receiptRan = control.receiptRuns();
+    const Receipt& receipt = m_logic.prijem();
+    const KonecPrijmu konec = receiptRan ? receipt.konec : konecPodleRezimu(state.gMode);
+    const bool stdMode = konec == KonecPrijmu::Std;
+    const bool autMode = konec == KonecPrijmu::Aut;
     const ReceiptControl::Before before = control.remember();
 
     std::optional<int> packageAnswer;
@@ -63,9 +66,8 @@ MainWindowUnload::Result MainWindowUnload::Form_Unload() {
             vyhodNoReadADupl();
         m_logic.working().hide();
 
-        if (!m_logic.gDatovySoubor().isEmpty()) {
-            const std::filesystem::path file = state.gDatovyAdresar / TextFiles::toPath(m_logic.gDatovySoubor());
-            if (const Status saved = TextFiles::writeAll(file, m_logic.rtbStrav().text()); !saved)
+        if (receiptRan && !receipt.soubor.empty()) {
+            if (const Status saved = TextFiles::writeAll(receipt.soubor, m_logic.rtbStrav().text()); !saved)
                 reportSaveError(saved.message(), saved.error().number);
         }
         // Barcode.txt is this mode's whole result: the receipt is complete.
@@ -74,13 +76,14 @@ MainWindowUnload::Result MainWindowUnload::Form_Unload() {
     }
 
     if (stdMode) {
-        if (receiptRan && numericName(m_logic.gDatovySoubor())) {
-            if (const Status remembered = UlozPosledniSoubor(state, m_logic.gDatovySoubor()); !remembered)
+        if (receiptRan && !receipt.safeBag() && numericName(receipt.gDatovySoubor())) {
+            if (const Status remembered = UlozPosledniSoubor(state, receipt.druh, receipt.gDatovySoubor());
+                !remembered)
                 reportSaveError(remembered.message(), remembered.error().number);
         }
         m_logic.portSetup().NastavPrijem(false);
         if (!m_logic.rtbStrav().text().isEmpty()) {
-            if (state.sw.gFBalicky) {
+            if (receipt.vBalicich()) {
                 if (packageAnswer == 2) {
                     control.dropPackage();
                 } else if (packageAnswer) {
@@ -91,7 +94,7 @@ MainWindowUnload::Result MainWindowUnload::Form_Unload() {
                         return Result::Cancelled;
                     }
                 }
-            } else if (m_logic.windows().frmUkonceniPr(m_logic.lblSoubor(), !m_logic.gTrideni()) == false) {
+            } else if (receiptRan && m_logic.windows().frmUkonceniPr() == false) {
                 // Left without saving: "don't quit", and the receipt goes on with its codes.
                 control.carryOn(before);
                 return Result::Cancelled;

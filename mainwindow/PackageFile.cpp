@@ -1,7 +1,7 @@
 #include "mainwindow/PackageFile.h"
 
 #include "core/CColStrav.h"
-#include "mainwindow/PackageState.h"
+#include "core/Receipt.h"
 #include "platform/Conventions.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
@@ -9,12 +9,12 @@
 
 namespace trv {
 
-Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const CColStrav& types, PackageState& package) {
+Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const CColStrav& types, OpenPackage& package) {
     return UlozBalik(path, cisloBaliku, types.kodyVsechTypu(), package);
 }
 
 Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QStringList& codes,
-                 PackageState& package) {
+                 OpenPackage& package) {
     QByteArray bytes;
     if (TextFiles::exists(path)) {
         Result<QByteArray> old = TextFiles::readBytes(path);
@@ -42,26 +42,6 @@ Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QS
     for (const QString& code : codes)
         package.gColKodyPoslBaliku.append(code);
     return {};
-}
-
-namespace {
-const QString kOpenPackageSuffix = QStringLiteral(".kody");
-} // namespace
-
-std::filesystem::path openPackageFile(const std::filesystem::path& packageFile) {
-    std::filesystem::path file = packageFile;
-    file += TextFiles::toPath(kOpenPackageSuffix);
-    return file;
-}
-
-bool isOpenPackageFile(const std::filesystem::path& file) {
-    return TextFiles::toQString(file.filename())
-        .endsWith(QStringLiteral(".bal") + kOpenPackageSuffix, Qt::CaseInsensitive);
-}
-
-std::filesystem::path packageFileOf(const std::filesystem::path& openPackage) {
-    std::filesystem::path file = openPackage;
-    return file.replace_extension();
 }
 
 Result<QStringList> unsavedPackageCodes(const std::filesystem::path& packageFile) {

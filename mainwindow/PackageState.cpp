@@ -2,24 +2,9 @@
 
 namespace trv {
 
-void PackageCodes::append(const QString& code) {
-    m_codes.append(code);
-    ++m_count[code];
-}
-
-void PackageCodes::clear() {
-    m_codes.clear();
-    m_count.clear();
-}
-
-PackageState::PackageState(QObject* parent) : QObject(parent) {}
+PackageState::PackageState(std::function<OpenPackage&()> balik, QObject* parent)
+    : QObject(parent), m_balik(std::move(balik)) {}
 
 PackageState::~PackageState() = default;
-
-void PackageState::dropCurrent() {
-    gSumaVse -= gSumaBalik;
-    gSumaBalik = Currency();
-    gColKodyBaliku.clear();
-}
 
 } // namespace trv

@@ -15,9 +15,9 @@
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "core/ReceiptRecord.h"
 #include "receipt/PackageFileText.h"
 #include "receipt/ReceiptStartSteps.h"
-#include "settings/WorkingMode.h"
 
 #include <QCoreApplication>
 
@@ -35,12 +35,21 @@ const QString kOpenReceiptQuestion = QStringLiteral(
 
 ReceiptControl::ReceiptControl(MainWindowLogic& logic) : m_logic(logic) {}
 
+bool ReceiptControl::receiptRuns() const {
+    return m_logic.journal().running();
+}
+
+KonecPrijmu ReceiptControl::konec() const {
+    // A running receipt ends as it started, whatever the settings say now; with none running, by the program's mode.
+    return receiptRuns() ? m_logic.journal().receipt().konec : konecPodleRezimu(m_logic.state().gMode);
+}
+
 bool ReceiptControl::isStd() const {
-    return m_logic.state().gMode == QLatin1String("STD");
+    return konec() == KonecPrijmu::Std;
 }
 
 bool ReceiptControl::isAut() const {
-    return m_logic.state().gMode == QLatin1String("AUT");
+    return konec() == KonecPrijmu::Aut;
 }
 
 void ReceiptControl::setManualEntry(bool on) {
@@ -68,8 +77,10 @@ void ReceiptControl::NastavTlacitkaTypu() {
         return;
     // The colour is the operator's sign of where the codes go: a running receipt's own kind (one started from the
     // menu is a day-file receipt whatever mode an earlier receipt left), else the mode chosen for the next one.
-    const bool safeBag = m_running ? m_logic.journal().safeBag() : state.gSafeBag;
-    m_buttons = trv::NastavTlacitkaTypu(*state.gColStrav, m_logic.readerState(), safeBag, state.gDennySafeBag);
+    const ReceiptJournal& journal = m_logic.journal();
+    const bool safeBag = receiptRuns() ? journal.receipt().rezim == PracovniRezim::SafeBag : state.gSafeBag;
+    const bool dennySafeBag = receiptRuns() ? journal.receipt().rezim == PracovniRezim::DennySafeBag : state.gDennySafeBag;
+    m_buttons = trv::NastavTlacitkaTypu(*state.gColStrav, m_logic.readerState(), safeBag, dennySafeBag);
     m_logic.view().showTypeButtons(m_buttons);
 }
 
@@ -77,8 +88,8 @@ void ReceiptControl::optT_Click(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_buttons.size())
         return;
     m_logic.view().checkTypeButton(index);
-    const Status sent =
-        m_logic.commands().optT_Click(index, m_buttons[static_cast<size_t>(index)].toolTip, m_logic.gTrideni());
+    const bool trideni = receiptRuns() && m_logic.journal().receipt().gTrideni();
+    const Status sent = m_logic.commands().optT_Click(index, m_buttons[static_cast<size_t>(index)].toolTip, trideni);
     if (!sent)
         m_logic.prompts().error(sent.message());
 }
@@ -95,18 +106,16 @@ void ReceiptControl::PrijemDat() {
     // is about to start: while one runs the choice is not offered.
     const bool running = m_logic.receipt().receiving();
 
+    // A receipt taken up at the operator's word goes on as the record kept it: it is what it was, so no working
+    // mode is offered for it and no dialog asks for it.
+    if (!running && m_prevzit) {
+        prevezmi();
+        return;
+    }
+
     if (state.sw.gF44) {
         if (!running) {
-            // A receipt taken up at the operator's word appends to a day file of the data folder: it is a cash-desk
-            // receipt, whatever mode the window would offer.
-            if (m_logic.windows().appendWaiting()) {
-                if (const Status chosen = zvolRezim(state, PracovniRezim::Pokladni); !chosen) {
-                    m_logic.prompts().error(chosen.message());
-                    return;
-                }
-            } else {
-                m_logic.windows().frmSafeBag();
-            }
+            m_logic.windows().frmSafeBag();
             if (state.gSafeBag) {
                 view.setMenuVisible(Item::mnuVyc, false);
             } else {
@@ -132,9 +141,13 @@ void ReceiptControl::PrijemDat() {
                 return;
             }
             // Its codes go to a file of its own until the closing window writes its list.
-            m_running = true;
-            m_logic.journal().beginSafeBag(m_logic.clock().now());
-            setManualEntry(true);
+            Receipt receipt;
+            receipt.start = Receipt::Start::SafeBag;
+            receipt.rezim = PracovniRezim::SafeBag;
+            receipt.konec = konecPodleRezimu(state.gMode);
+            receipt.soubor = ReceiptRecord::safeBagFile(state.config.programFolder(), m_logic.clock().now());
+            receipt.vytvorenNovy = true;
+            receiptStarted(std::move(receipt));
             infoRezimSafeBag();
         } else {
             if (state.gDennySafeBag)
@@ -164,13 +177,37 @@ void ReceiptControl::prijem_Click() {
     optT_Click(0);
 }
 
+void ReceiptControl::prevzitPriZahajeni(std::optional<Receipt> receipt) {
+    m_prevzit = std::move(receipt);
+}
+
+void ReceiptControl::prevezmi() {
+    Receipt receipt = std::move(*m_prevzit);
+    m_prevzit.reset();
+    VymazBuf();
+    const QString file = TextFiles::toQString(receipt.soubor);
+    if (const Status started = m_logic.windows().prevezmiPrijem(std::move(receipt)); !started) {
+        m_logic.prompts().error(QStringLiteral("Příjem do souboru %1 nelze převzít; zůstává neuložený a ohlásí se znovu "
+                                               "při příštím spuštění.\r\n")
+                                    .arg(file) +
+                                started.message());
+        return;
+    }
+    NastavTlacitkaTypu();
+    optT_Click(0);
+    if (m_logic.state().gAutoPoc) {
+        m_logic.counters().VynulujPocitadla();
+        m_logic.view().showCounterWindow();
+    }
+}
+
 bool ReceiptControl::holdsCodes() const {
     const AppState& state = m_logic.state();
     return state.gColStrav && !state.gColStrav->kodyVsechTypu().isEmpty();
 }
 
 bool ReceiptControl::endOpenReceiptFirst() {
-    if (!m_running)
+    if (!receiptRuns())
         return true;
     if (!holdsCodes()) {
         receiptEnded();
@@ -187,54 +224,85 @@ bool ReceiptControl::endOpenReceiptFirst() {
                                       .arg(TextFiles::toQString(journal.file()))
                                       .arg(codes)
                                 : QStringLiteral("Příjem (počet kódů: %1)").arg(codes);
-    const QString end = journal.safeBag() ? QStringLiteral(" Jeho seznam (.sfb) se zapíše.") : QString();
+    QString end;
+    if (journal.safeBag())
+        end = QStringLiteral(" Jeho seznam (.sfb) se zapíše.");
+    else if (journal.receipt().konec == KonecPrijmu::Aut)
+        // Mode AUT ends a receipt by ending the program, which writes its file.
+        end = QStringLiteral(" Příjem režimu AUT se ukončí ukončením programu: kódy se zapíšou do souboru %1 a "
+                             "program se zavře.")
+                  .arg(TextFiles::toQString(journal.receipt().soubor));
     if (!m_logic.prompts().askYesNo(kOpenReceiptQuestion.arg(receipt, end)))
         return false;
     UkoncPrijmu();
-    return !m_running;
+    return !receiptRuns();
 }
 
-void ReceiptControl::receiptStarted(const std::filesystem::path& file, bool createdByStart, bool intoPackageFile) {
-    m_running = true;
-    if (file.empty())
-        m_logic.journal().end();
-    else if (intoPackageFile)
-        beginOpenPackage(file);
-    else
-        m_logic.journal().begin(file, createdByStart);
+void ReceiptControl::receiptStarted(Receipt receipt) {
+    // The receipt's own codes are valued by its own document kind.
+    if (m_logic.state().gColStrav)
+        m_logic.state().gColStrav->setDruhDokladu(receipt.druh);
+    m_logic.journal().begin(std::move(receipt));
+    showReceiptFile();
+    if (m_logic.journal().receipt().vBalicich())
+        takeUpOpenPackage();
     setManualEntry(true);
 }
 
-void ReceiptControl::beginOpenPackage(const std::filesystem::path& packageFile) {
-    // The package file holds the packages saved to it and nothing else: the open package is kept in a file of
-    // its own, which a package save or discard empties.
+void ReceiptControl::takeUpOpenPackage() {
     ReceiptJournal& journal = m_logic.journal();
-    journal.beginOpenPackage(openPackageFile(packageFile));
-    const Result<QStringList> left = unsavedPackageCodes(packageFile);
-    if (!left) {
-        m_logic.prompts().error(left.message());
-        return;
+    OpenPackage& balik = journal.receipt().balik;
+    // The package saved last, against which a code read again is refused: the last one in the package file.
+    if (TextFiles::exists(balik.soubor)) {
+        if (const Result<QStringList> lines = TextFiles::readLines(balik.soubor); lines.ok())
+            for (const QString& code : splitPackageFile(lines.value()).lastPackage)
+                balik.gColKodyPoslBaliku.append(code);
     }
-    if (left.value().isEmpty()) {
-        // Codes of the package saved last (a crash between its write and the emptying of this file) leave it.
-        if (TextFiles::exists(journal.file()) && m_logic.state().gColStrav)
-            journal.obnov(*m_logic.state().gColStrav);
+    AppState& state = m_logic.state();
+    if (!state.gColStrav)
         return;
+    QStringList left;
+    if (journal.receipt().doSouboruBaliku) {
+        // The package file holds the packages saved to it and nothing else: the open package is kept in a file of
+        // its own, which a package save or discard empties.
+        const Result<QStringList> unsaved = unsavedPackageCodes(balik.soubor);
+        if (!unsaved) {
+            m_logic.prompts().error(unsaved.message());
+            return;
+        }
+        left = unsaved.value();
+        if (left.isEmpty()) {
+            // Codes of the package saved last (a crash between its write and the emptying of this file) leave it.
+            if (TextFiles::exists(journal.file()))
+                journal.obnov(*state.gColStrav);
+            return;
+        }
+    } else {
+        // The receipt's file holds the open package: what its start booked from it (an appended file, a receipt
+        // taken up) is the open package's, valued into it.
+        left = state.gColStrav->kodyVsechTypu();
+        Booking(state, *state.gColStrav, m_logic.prompts(), m_logic.readerStop()).VymazBuf();
+        if (left.isEmpty())
+            return;
     }
-    const qsizetype taken = m_logic.processor().takeUpPackage(left.value());
-    for (const QString& code : left.value())
+    const qsizetype taken = m_logic.processor().takeUpPackage(left);
+    if (!journal.receipt().doSouboruBaliku)
+        return;
+    for (const QString& code : left)
         m_logic.rtbStrav().append(code + QStringLiteral("\r\n"));
     m_logic.prompts().info(QStringLiteral("Příjem do souboru balíčků %1 byl přerušen dříve, než uložil otevřený "
                                           "balíček. Jeho kódy (počet: %2) ze souboru %3 pokračují v balíčku č. %4.")
-                               .arg(TextFiles::toQString(packageFile))
+                               .arg(TextFiles::toQString(balik.soubor))
                                .arg(taken)
                                .arg(TextFiles::toQString(journal.file()))
-                               .arg(m_logic.state().gCisloBaliku));
+                               .arg(balik.gCisloBaliku));
 }
 
 void ReceiptControl::receiptEnded() {
-    m_running = false;
     m_logic.journal().end();
+    if (m_logic.state().gColStrav)
+        m_logic.state().gColStrav->setDruhDokladu(DocumentKind::Faktura);
+    m_logic.package().notifyChanged();
     setManualEntry(false);
     // The display box and the panel show a receipt whose reader was lost as running: now it has ended.
     m_logic.receipt().setReaderLost(false);
@@ -249,10 +317,10 @@ ReceiptControl::Before ReceiptControl::remember() const {
 }
 
 void ReceiptControl::carryOn(const Before& before) {
-    setManualEntry(m_running);
+    setManualEntry(receiptRuns());
     // The chosen type's command goes to the reader again once its port is open; choosing it resets the
     // counts, which go back to what they were.
-    if (m_running)
+    if (receiptRuns())
         resumeReceiving();
     optT_Click(before.chosenType);
     m_logic.counters().restore(before.counts);
@@ -283,7 +351,7 @@ ReceiptControl::Outcome ReceiptControl::UkoncPrijmu() {
 
     // Decided first: a package dialog closed without an answer leaves the receipt exactly as it was.
     std::optional<int> answer;
-    if (isStd() && m_running) {
+    if (isStd() && receiptRuns()) {
         answer = askPackage();
         if (answer == 0)
             return Outcome::StillRunning;
@@ -297,7 +365,7 @@ ReceiptControl::Outcome ReceiptControl::UkoncPrijmu() {
 
     if (isStd()) {
         view.setBusy(true);
-        if (!m_running) {
+        if (!receiptRuns()) {
             m_logic.portSetup().NastavPrijem(false);
             view.setBusy(false);
             if (state.gDebug)
@@ -321,13 +389,25 @@ ReceiptControl::Outcome ReceiptControl::UkoncPrijmu() {
     }
     if (state.gDebug)
         m_logic.inputLog().end();
-    if (isAut())
+    if (isAut()) {
         view.closeWindow();
+        return Outcome::Ended;
+    }
+    stopWithoutSave();
     return Outcome::Ended;
 }
 
+void ReceiptControl::stopWithoutSave() {
+    // A mode that saves nothing at the end (neither STD nor AUT) stops reading: its day file, written code by code,
+    // is all the receipt leaves, and nothing goes on booking once the operator ended it.
+    if (!receiptRuns())
+        return;
+    m_logic.portSetup().NastavPrijem(false);
+    receiptEnded();
+}
+
 ReceiptControl::Outcome ReceiptControl::konecpr_Click() {
-    if (isStd() && m_running) {
+    if (isStd() && receiptRuns()) {
         const std::optional<int> answer = askPackage();
         if (answer == 0)
             return Outcome::StillRunning;
@@ -345,8 +425,11 @@ ReceiptControl::Outcome ReceiptControl::konecpr_Click() {
         return Outcome::Ended;
     }
     setManualEntry(false);
-    if (isAut())
+    if (isAut()) {
         m_logic.view().closeWindow();
+        return Outcome::Ended;
+    }
+    stopWithoutSave();
     return Outcome::Ended;
 }
 
@@ -355,26 +438,22 @@ void ReceiptControl::Rucne() {
         m_logic.windows().frmRucne();
 }
 
-Status ReceiptControl::startReceiving(const std::filesystem::path& folder, const QString& fileName, bool packageFile,
-                                      bool createdByStart) {
+Status ReceiptControl::startReceiving(Receipt receipt) {
     AppState& state = m_logic.state();
     if (!NactiNastaveniPortu(state))
         return Error{kErrPortSection, m_logic.text(QStringLiteral("ChybaPortuSekce"))};
-    m_logic.setDatovySoubor(fileName);
     if (const auto failure = switchOn())
         return Error{failure->error.number, failure->description()};
 
-    const std::filesystem::path file = folder / TextFiles::toPath(fileName);
     QString text;
-    if (TextFiles::exists(file)) {
-        Result<DecodedText> read = TextFiles::readAll(file);
+    if (TextFiles::exists(receipt.soubor)) {
+        Result<DecodedText> read = TextFiles::readAll(receipt.soubor);
         if (!read)
             return read.error();
         text = read.value().text;
     }
     m_logic.rtbStrav().setText(text);
-    showReceiptFile(file, packageFile);
-    receiptStarted(file, createdByStart);
+    receiptStarted(std::move(receipt));
     return Status::success();
 }
 
@@ -383,23 +462,17 @@ std::optional<ReceiptStartSteps::PortError> ReceiptControl::switchOn() {
                                        m_logic.text(QStringLiteral("PokusNeexPort")));
 }
 
-void ReceiptControl::showReceiptFile(const std::filesystem::path& file, bool packageFile) {
-    if (!packageFile) {
-        m_logic.setLblSoubor(TextFiles::toQString(file));
-        return;
-    }
-    // In package mode the label names the package file, whose package starts empty: the receipt's own file when
-    // that is the package file (in whatever letter case its name has), else the one beside the day file.
-    std::filesystem::path bal = file;
-    if (TextFiles::toQString(file.extension()).compare(QStringLiteral(".bal"), Qt::CaseInsensitive) != 0)
-        bal.replace_extension(".bal");
-    m_logic.setLblSoubor(TextFiles::toQString(bal));
-    m_logic.package().gSumaBalik = Currency();
+void ReceiptControl::showReceiptFile() {
+    // A receipt without a file of its own (sorting) leaves the label as it was.
+    const Receipt& receipt = m_logic.journal().receipt();
+    if (!receipt.soubor.empty() && !receipt.safeBag())
+        m_logic.setLblSoubor(TextFiles::toQString(receipt.lblSoubor()));
     m_logic.package().notifyChanged();
 }
 
 bool ReceiptControl::packageOpen() const {
-    return m_logic.state().sw.gFBalicky && m_logic.package().gSumaBalik != Currency();
+    const OpenPackage& balik = m_logic.journal().receipt().balik;
+    return m_logic.journal().receipt().vBalicich() && balik.gSumaBalik != Currency();
 }
 
 std::optional<int> ReceiptControl::askPackage() {
@@ -433,14 +506,15 @@ void ReceiptControl::resumeReceiving() {
 ReceiptControl::Outcome ReceiptControl::handOver(std::optional<int> packageAnswer) {
     AppState& state = m_logic.state();
     m_logic.portSetup().NastavPrijem(false);
-    // A document number that is not remembered would be given to the next receipt as well. A receipt without
-    // a day file has no number; a safe-bag receipt has none either, whatever file an earlier receipt named.
-    if (!m_logic.journal().safeBag() && !m_logic.gDatovySoubor().isEmpty())
-        if (const Status remembered = UlozPosledniSoubor(state, m_logic.gDatovySoubor()); !remembered)
+    // A document number that is not remembered would be given to the next receipt as well, under the key of the
+    // receipt's own document kind. A receipt without a day file has no number; a safe-bag receipt has none either.
+    const Receipt& receipt = m_logic.journal().receipt();
+    if (!receipt.safeBag() && !receipt.soubor.empty())
+        if (const Status remembered = UlozPosledniSoubor(state, receipt.druh, receipt.gDatovySoubor()); !remembered)
             m_logic.prompts().error(remembered.message());
     m_logic.view().setBusy(false);
 
-    if (state.sw.gFBalicky) {
+    if (receipt.vBalicich()) {
         if (packageAnswer == 2) {
             dropPackage();
         } else if (packageAnswer) {
@@ -454,7 +528,7 @@ ReceiptControl::Outcome ReceiptControl::handOver(std::optional<int> packageAnswe
         return Outcome::Ended;
     }
     // Left without saving, the receipt goes on with its codes.
-    if (m_logic.windows().frmUkonceniPr(m_logic.lblSoubor(), !m_logic.gTrideni()) == false)
+    if (m_logic.windows().frmUkonceniPr() == false)
         return Outcome::StillRunning;
     receiptEnded();
     return Outcome::Ended;
@@ -462,31 +536,30 @@ ReceiptControl::Outcome ReceiptControl::handOver(std::optional<int> packageAnswe
 
 Status ReceiptControl::savePackage() {
     AppState& state = m_logic.state();
-    PackageState& package = m_logic.package();
+    OpenPackage& balik = m_logic.journal().receipt().balik;
     if (!state.gColStrav)
         return Status::fail(QStringLiteral("Balíček nelze uložit: typy stravenek nejsou načteny."));
-    if (const Status saved =
-            UlozBalik(TextFiles::toPath(m_logic.lblSoubor()), state.gCisloBaliku, *state.gColStrav, package);
-        !saved)
+    if (const Status saved = UlozBalik(balik.soubor, balik.gCisloBaliku, *state.gColStrav, balik); !saved)
         return saved;
     VymazBuf();
     m_logic.journal().obnov(*state.gColStrav);
     // Codes still waiting in the buffer belong to no package: named, never dropped unseen.
     m_logic.processor().reportUnbooked(m_logic.processor().emptyBuffer());
-    ++state.gCisloBaliku;
-    zapisDalsiCisloBaliku(state, m_logic.prompts());
-    package.gSumaBalik = Currency();
-    package.notifyChanged();
+    ++balik.gCisloBaliku;
+    zapisDalsiCisloBaliku(state, balik.gCisloBaliku, m_logic.prompts());
+    balik.gSumaBalik = Currency();
+    m_logic.journal().balikZmenen();
+    m_logic.package().notifyChanged();
     return Status::success();
 }
 
 void ReceiptControl::dropPackage() {
-    PackageState& package = m_logic.package();
     VymazBuf();
-    package.dropCurrent();
+    m_logic.journal().receipt().balik.dropCurrent();
     if (m_logic.state().gColStrav)
         m_logic.journal().obnov(*m_logic.state().gColStrav);
-    package.notifyChanged();
+    m_logic.journal().balikZmenen();
+    m_logic.package().notifyChanged();
 }
 
 } // namespace trv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Receipt.h"
 #include "mainwindow/ReadCounters.h"
 #include "mainwindow/TypeButtons.h"
 #include "platform/Result.h"
@@ -32,8 +33,12 @@ public:
     explicit ReceiptControl(MainWindowLogic& logic);
 
     // vmnNab item 1: the working mode (customer switch 44; not offered while a receipt runs, which keeps its own),
-    // the receipt-start dialog, the voucher-type buttons and the counter window.
+    // the receipt-start dialog, the voucher-type buttons and the counter window. A receipt waiting to be taken up
+    // goes on instead, as the record kept it.
     void PrijemDat();
+    // The receipt the record kept of an unsaved receipt, which the operator chose to take up: the next PrijemDat
+    // restores it whole instead of asking for a new one. nullopt takes the request back.
+    void prevzitPriZahajeni(std::optional<Receipt> receipt);
     // The menu's receipt start (prijem).
     void prijem_Click();
     // vmnNab item 3: the check statement; its "end" runs the end of the receipt.
@@ -48,11 +53,11 @@ public:
 
     // Whether a receipt runs: from a successful start until it is ended (saved, discarded, or handed to the
     // package file), also while its reader is lost or its port cannot be reopened. Manual entry goes with it.
-    bool receiptRuns() const { return m_running; }
-    // A start succeeded: the receipt runs into `file` (empty for a receipt without a file of its own), which the
-    // start made for it when `createdByStart` (ReceiptJournal::begin). `intoPackageFile`: the file is the package
-    // file itself (the SM start's package roads), whose open package is kept in a file of its own.
-    void receiptStarted(const std::filesystem::path& file, bool createdByStart, bool intoPackageFile = false);
+    bool receiptRuns() const;
+    // A start succeeded: the receipt it made runs (ReceiptJournal::begin), its codes valued by its document kind.
+    // Read in packages, what its file held (an appended file, a receipt taken up, an open package a crash left)
+    // goes into its open package.
+    void receiptStarted(Receipt receipt);
 
     // What an end of the receipt changes before it knows whether the receipt really ends.
     struct Before {
@@ -70,16 +75,11 @@ public:
     // command is shown to the operator.
     void optT_Click(int index);
 
-    // What a receipt-start dialog's start button and mode "AUT" do once the receipt file is named: load the
-    // port settings (60002 when [Comm] lacks one), switch the reader on and open the port for receiving through
-    // the steps every start takes (60003 naming the port, its device and the reason), and show the file in the
-    // display box (empty when it does not exist yet) and on lblSoubor (showReceiptFile). `createdByStart` as for
-    // receiptStarted.
-    Status startReceiving(const std::filesystem::path& folder, const QString& fileName, bool packageFile,
-                          bool createdByStart);
-    // lblSoubor names the receipt file, or with `packageFile` its package file (".bal"), whose package value
-    // then starts at 0.
-    void showReceiptFile(const std::filesystem::path& file, bool packageFile);
+    // Mode "AUT"'s start of its receipt: load the port settings (60002 when [Comm] lacks one), switch the reader
+    // on and open the port for receiving through the steps every start takes (60003 naming the port, its device
+    // and the reason), show the receipt's file in the display box (empty when it does not exist yet) and start
+    // the receipt.
+    Status startReceiving(Receipt receipt);
 
     // --- Pieces of the end of a receipt, shared with the unload
     // True in package mode while the current package has a value.
@@ -98,9 +98,16 @@ public:
 
 private:
     void receiptEnded();
-    // The open package of a receipt read into `packageFile` is kept in a file of its own; codes a crash left there
-    // are taken up into it.
-    void beginOpenPackage(const std::filesystem::path& packageFile);
+    // lblSoubor names the running receipt's file, or its package file in package mode.
+    void showReceiptFile();
+    // The open package of a receipt read in packages takes up what its file holds already: the codes its start
+    // booked from its day file, or those a crash left in the open package's file beside a package file.
+    void takeUpOpenPackage();
+    // The take-up waiting for the next PrijemDat.
+    void prevezmi();
+    // The end in a mode that saves nothing (neither STD nor AUT): reading stops and the receipt ends.
+    void stopWithoutSave();
+    KonecPrijmu konec() const;
     // Switches the reader on and opens the port through the steps every start of receiving takes; a reader
     // that could not be switched on is told there.
     std::optional<ReceiptStartSteps::PortError> switchOn();
@@ -119,7 +126,7 @@ private:
     MainWindowLogic& m_logic;
     std::vector<TypeButton> m_buttons;
     bool m_manualEntry = false;
-    bool m_running = false;
+    std::optional<Receipt> m_prevzit;
 };
 
 } // namespace trv

@@ -14,24 +14,25 @@ namespace trv {
 
 ReceiptJournal::ReceiptJournal(AppState& state, Prompts& prompts) : m_state(state), m_prompts(prompts) {}
 
-void ReceiptJournal::begin(const std::filesystem::path& file, bool createdByStart) {
-    start(file, ReceiptRecord::Kind::DayFile, createdByStart);
-}
-
-void ReceiptJournal::beginSafeBag(const QDateTime& now) {
-    start(ReceiptRecord::safeBagFile(m_state.config.programFolder(), now), ReceiptRecord::Kind::SafeBag, true);
-}
-
-void ReceiptJournal::beginOpenPackage(const std::filesystem::path& openPackage) {
-    start(openPackage, ReceiptRecord::Kind::DayFile, false);
-    m_openPackage = true;
+void ReceiptJournal::begin(Receipt receipt) {
+    closeFile();
+    m_file.clear();
+    m_openPackage = false;
+    m_recorded = false;
+    m_receipt = std::move(receipt);
+    m_running = true;
+    const std::filesystem::path file = m_receipt.journalFile();
+    if (file.empty())
+        return;
+    m_openPackage = m_receipt.doSouboruBaliku;
+    start(file, m_receipt.safeBag() ? ReceiptRecord::Kind::SafeBag : ReceiptRecord::Kind::DayFile,
+          m_receipt.vytvorenNovy && !m_openPackage);
 }
 
 void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart) {
     closeFile();
     m_file = file;
     m_kind = kind;
-    m_openPackage = false;
     m_reported = false;
     m_afterCutShortSave = false;
     const bool existed = TextFiles::exists(file);
@@ -50,12 +51,9 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
     // its day file, written code by code, is the receipt's whole output, and a record another mode left stays for
     // that mode to tell. A safe-bag receipt's file is read by nothing but the record's notice.
     m_recorded = false;
-    if (kind == ReceiptRecord::Kind::DayFile && !closingMode())
+    if (!noted())
         return;
     const std::filesystem::path folder = m_state.config.programFolder();
-    const ReceiptRecord::Ids ids = m_state.sw.gFDepo
-                                       ? ReceiptRecord::Ids{m_state.gDepo, m_state.gIdentObalky, m_state.gIdentFA}
-                                       : ReceiptRecord::Ids{};
     // A receipt a crash cut short, taken up again: its file still holds what it read, and what the file was
     // before it first began is the record's, not what the file holds now.
     std::optional<ReceiptRecord::Entry> left;
@@ -70,7 +68,8 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
         m_created = false;
         m_before = now;
         m_afterCutShortSave = true;
-        recorded = ReceiptRecord::receiptStarted(folder, {file, kind, ids, false, {}, left->outputs, true}, m_before);
+        recorded =
+            ReceiptRecord::receiptStarted(folder, {file, kind, m_receipt, false, {}, left->outputs, true}, m_before);
         written = true;
     } else if (left && left->created) {
         const Result<QByteArray> earlier = ReceiptRecord::earlierBytes(*left);
@@ -79,7 +78,7 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
             m_before = m_created ? QByteArray() : earlier.value();
             m_afterCutShortSave = left->afterCutShortSave;
             left->kind = kind;
-            left->ids = ids;
+            left->receipt = m_receipt;
             recorded = ReceiptRecord::put(folder, *left);
             written = true;
         } else {
@@ -89,7 +88,7 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
         }
     }
     if (!written) {
-        ReceiptRecord::Entry entry{file, kind, ids, m_created, {}, {}};
+        ReceiptRecord::Entry entry{file, kind, m_receipt, m_created, {}, {}};
         // An earlier save of the receipt that did not end is still to be told, and what it wrote is kept.
         if (left)
             entry.outputs = left->outputs;
@@ -103,12 +102,26 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
         m_recorded = true;
 }
 
-bool ReceiptJournal::closingMode() const {
-    return m_state.gMode == QLatin1String("STD") || m_state.gMode == QLatin1String("AUT");
+bool ReceiptJournal::noted() const {
+    return m_kind == ReceiptRecord::Kind::SafeBag || m_openPackage || m_receipt.konec != KonecPrijmu::Jiny;
+}
+
+void ReceiptJournal::balikZmenen() {
+    if (!m_recorded)
+        return;
+    const std::filesystem::path folder = m_state.config.programFolder();
+    std::optional<ReceiptRecord::Entry> entry = ReceiptRecord::find(folder, m_file);
+    if (!entry)
+        return;
+    entry->receipt = m_receipt;
+    if (const Status written = ReceiptRecord::put(folder, *entry); !written)
+        m_prompts.error(written.message());
 }
 
 void ReceiptJournal::end() {
     stop(false);
+    m_running = false;
+    m_receipt = Receipt();
 }
 
 void ReceiptJournal::listWritten() {
@@ -168,7 +181,8 @@ void ReceiptJournal::obnov(const CColStrav& types) {
         return;
     // The rewrite replaces the file: the open one would be the old one.
     closeFile();
-    report(TextFiles::writeLines(m_file, types.kodyVsechTypu()));
+    // Lines the start could not book are the file's as much as the codes: they stay.
+    report(TextFiles::writeLines(m_file, m_receipt.nezauctovane + types.kodyVsechTypu()));
     m_needsBreak = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Receipt.h"
 #include "core/ReceiptRecord.h"
 #include "platform/Result.h"
 
@@ -30,34 +31,41 @@ class Prompts;
 // The file is the day data file (or Barcode.txt); in package mode it holds the codes of the open package. A
 // safe-bag receipt, whose saved form is the list the closing window writes, has a file of its own until then; so
 // has the open package of a receipt read into its package file, which holds only the packages saved to it.
+//
+// The journal carries the running receipt itself (Receipt): its start hands it over whole, the end of the receipt
+// and the closing windows read it here, and the record of an unsaved receipt keeps it whole.
 class ReceiptJournal {
 public:
     ReceiptJournal(AppState& state, Prompts& prompts);
 
-    // A receipt starts into `file`; `createdByStart`: its start made the file (a new day file, Barcode.txt emptied
-    // for it), so a Storno removes it, as it does a file that does not exist yet. Any other file is put back by a
-    // Storno to what it holds now, an empty one to empty. A receipt the record tells of for the same file, taken up
-    // again with the codes it read still in the file, keeps what the file was before that receipt first began;
-    // one whose save the record tells was cut short keeps what that save left in the file, so that the file
-    // agrees with the outputs the save wrote. In the modes that save a receipt at its end (STD, AUT)
-    // ReceiptRecord notes the receipt until end(); any other mode writes no record and leaves the record as it is.
-    void begin(const std::filesystem::path& file, bool createdByStart);
-    // A safe-bag receipt starts at `now`: its codes go to a file of its own (ReceiptRecord::safeBagFile), noted in
-    // the record in every mode (nothing else ever holds them) until its list is written.
-    void beginSafeBag(const QDateTime& now);
-    // A receipt read into a package file starts: the codes of its open package go to `openPackage`, a file of its
-    // own (openPackageFile), noted in the record as a day file's receipt is. What the file holds already (a crash
-    // left it) stays: the caller takes those codes up into the open package.
-    void beginOpenPackage(const std::filesystem::path& openPackage);
+    // The receipt starts and runs until end(); its codes go to receipt.journalFile() (none for a receipt without a
+    // file). A file its start made (Receipt::vytvorenNovy: a new day file, Barcode.txt emptied for it, a safe bag's
+    // own file) goes with a Storno, as does a file that does not exist yet. Any other file is put back by a Storno
+    // to what it holds now, an empty one to empty. A receipt the record tells of for the same file, taken up again
+    // with the codes it read still in the file, keeps what the file was before that receipt first began; one whose
+    // save the record tells was cut short keeps what that save left in the file, so that the file agrees with the
+    // outputs the save wrote. A receipt ended by a save (STD, AUT) is noted whole in the record until end(); one of
+    // any other mode writes no record and leaves the record as it is. A safe-bag receipt's file and an open
+    // package's file are noted in every mode (nothing else ever holds their codes); what an open package's file
+    // holds already (a crash left it) stays: the caller takes those codes up into the open package.
+    void begin(Receipt receipt);
     // The receipt was saved or discarded: nothing more is written, and a day file's receipt leaves nothing
     // unfinished. A safe-bag receipt that read codes but whose list was not written stays told, with its file; so
     // does an open package's file that still holds codes. Emptied, either file goes.
     void end();
     // The closing window wrote the safe-bag receipt's list: its file and its record go.
     void listWritten();
+    // A receipt runs: from begin() to end(), also while its reader is lost.
+    bool running() const { return m_running; }
+    // The running receipt's file is written as codes are booked.
     bool active() const { return !m_file.empty(); }
-    bool safeBag() const { return active() && m_kind == ReceiptRecord::Kind::SafeBag; }
+    bool safeBag() const { return m_running && m_receipt.safeBag(); }
     const std::filesystem::path& file() const { return m_file; }
+    // The running receipt; an empty one while none runs.
+    Receipt& receipt() { return m_receipt; }
+    const Receipt& receipt() const { return m_receipt; }
+    // The receipt's packages changed (one was saved or dropped): the record keeps the package number and value.
+    void balikZmenen();
 
     // The one call of every road that books a live code into the receipt: books it (Booking::PridejKod with
     // read kind `druh`) and, once booked, appends it to the receipt's file. Null when booking refused it (it
@@ -65,7 +73,8 @@ public:
     std::shared_ptr<CPolozka> PridejKod(Booking& booking, const QString& kod, qint32 druh);
     // Appends one code that is already booked (package mode books before it values).
     void zapis(const QString& kod);
-    // Codes left memory: the file becomes the codes `types` holds, replaced whole.
+    // Codes left memory: the file becomes the codes `types` holds, after the lines of an appended file that its
+    // start could not book (Receipt::nezauctovane), replaced whole.
     void obnov(const CColStrav& types);
 
     // What a Storno of the receipt would do to its file.
@@ -77,15 +86,18 @@ public:
 
 private:
     void start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart);
+    bool noted() const;
     // Ends the journal; with `forget`, also a safe-bag receipt's record.
     void stop(bool forget);
     void report(const Status& status);
     Status appendLine(const QString& line);
     void closeFile();
-    bool closingMode() const;
+
 
     AppState& m_state;
     Prompts& m_prompts;
+    Receipt m_receipt;
+    bool m_running = false;
     std::filesystem::path m_file;
     ReceiptRecord::Kind m_kind = ReceiptRecord::Kind::DayFile;
     // What a Storno puts back: the receipt created the file (it goes), or the bytes it held before.

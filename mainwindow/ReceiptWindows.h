@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/ReceiptRecord.h"
+#include "core/Receipt.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -20,14 +21,12 @@ public:
     // start button names the day data file, opens the port and starts receiving (ReceiptControl::startReceiving);
     // its exit button closes it without a start. False when the window is not available.
     virtual bool frmPrijem(bool withSm) = 0;
-    // The next receipt-start dialog starts appending to this file of its list (a receipt a crash left unsaved,
-    // taken up at the operator's word), with the receipt's depot ids; an empty name takes the request back.
-    virtual void appendAtNextStart(const QString& fileName, const ReceiptRecord::Ids& ids = {}) {
-        (void)fileName;
-        (void)ids;
+    // A receipt a crash left unsaved goes on, at the operator's word, as the record kept it (ReceiptTakeUp): no
+    // dialog asks for what the receipt already is. An error names the file or the port and why.
+    virtual Status prevezmiPrijem(Receipt receipt) {
+        (void)receipt;
+        return Status::fail(QStringLiteral("Příjem nelze převzít: okno programu není k dispozici."));
     }
-    // Whether the next receipt-start dialog appends to a file named by appendAtNextStart.
-    virtual bool appendWaiting() const { return false; }
 
     // The manual-entry window frmRucne, modal: checks typed codes, books them and appends them to the display
     // box. False when not available.
@@ -41,11 +40,11 @@ public:
     // closed otherwise; nullopt when not available.
     virtual std::optional<int> frmKontrVyc() = 0;
 
-    // The closing window frmUkonceniPr with its file label set to `fileLabel` (the full path of the receipt
-    // file), shown modal unless `show` is false (sorting mode: it stays loaded and hidden). True when the
-    // receipt was ended (saved, or discarded after the operator confirmed it), false when the operator left the
-    // window without saving and the receipt goes on with its codes; nullopt when the window is not available.
-    virtual std::optional<bool> frmUkonceniPr(const QString& fileLabel, bool show) = 0;
+    // The closing window frmUkonceniPr of the running receipt, its file label set to the receipt's file, shown modal
+    // unless the receipt is a sorting one (it stays loaded and hidden). True when the receipt was ended (saved, or
+    // discarded after the operator confirmed it), false when the operator left the window without saving and the
+    // receipt goes on with its codes; nullopt when the window is not available.
+    virtual std::optional<bool> frmUkonceniPr() = 0;
 
     // The data-file browser frmSoubory and the code search frmNajdiStrav, modal. False when not available.
     virtual bool frmSoubory() { return false; }
@@ -59,7 +58,7 @@ public:
     bool frmRucne() override { return false; }
     bool frmSafeBag() override { return false; }
     std::optional<int> frmKontrVyc() override { return std::nullopt; }
-    std::optional<bool> frmUkonceniPr(const QString&, bool) override { return std::nullopt; }
+    std::optional<bool> frmUkonceniPr() override { return std::nullopt; }
 };
 
 } // namespace trv

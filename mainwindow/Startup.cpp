@@ -37,10 +37,6 @@ Status Main(AppState& state, const std::filesystem::path& programFolder, Prompts
                                      .value_or(programFolder / TextFiles::toPath(languageName)));
 
     state.gSafeBag = false;
-    state.gTypDobropis = false;
-    state.gTypDovolena = false;
-    state.gTypDarkove = false;
-    state.gTypUni = false;
     state.gKontrolaPlatnostiZap = true;
 
     // The switches are loaded even when writing the empty FirmaID fails; a folder that could not take the

@@ -100,14 +100,14 @@ QString CustomerTable::numberRefusal(const QString& cislo) const {
 }
 
 void CustomerTable::zvol(AppState& state, const CustomerRecord& record) {
-    state.gZakCislo = record.cislo;
-    state.gZakIC = record.IC;
-    state.gZakNazev = record.nazev;
-    state.gZakAdresa = record.Adresa;
-    state.gZakOdpovida = record.odpovida;
-    state.gZakTelefon = record.telefon;
+    state.gZakaznik.gZakCislo = record.cislo;
+    state.gZakaznik.gZakIC = record.IC;
+    state.gZakaznik.gZakNazev = record.nazev;
+    state.gZakaznik.gZakAdresa = record.Adresa;
+    state.gZakaznik.gZakOdpovida = record.odpovida;
+    state.gZakaznik.gZakTelefon = record.telefon;
     for (size_t k = 1; k <= 8; ++k)
-        state.gZakCisloSpol[k] = record.cisloSpol[k - 1];
+        state.gZakaznik.gZakCisloSpol[k] = record.cisloSpol[k - 1];
 }
 
 int CustomerTable::pocetSpolecnosti() const {

@@ -20,9 +20,10 @@ PackageFileText splitPackageFile(const QStringList& lines) {
     return text;
 }
 
-void zapisDalsiCisloBaliku(AppState& state, Prompts& prompts) {
+void zapisDalsiCisloBaliku(AppState& state, qint64 cislo, Prompts& prompts) {
+    state.gCisloBaliku = cislo;
     const Status written = state.config.zapis(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"),
-                                              signedText(state.gCisloBaliku));
+                                              signedText(cislo));
     if (!written)
         prompts.error(written.message());
 }

@@ -16,8 +16,9 @@ struct PackageFileText {
 };
 PackageFileText splitPackageFile(const QStringList& lines);
 
-// Stores AppState::gCisloBaliku as the number of the next package ([Balickovani] DalsiCisloBaliku); a failed
-// write is shown to the operator, the number in memory stands.
-void zapisDalsiCisloBaliku(AppState& state, Prompts& prompts);
+// Stores `cislo` as the number of the next package ([Balickovani] DalsiCisloBaliku) and as the number the next
+// receipt's first package takes (AppState::gCisloBaliku); a failed write is shown to the operator, the number in
+// memory stands.
+void zapisDalsiCisloBaliku(AppState& state, qint64 cislo, Prompts& prompts);
 
 } // namespace trv

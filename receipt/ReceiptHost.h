@@ -2,6 +2,7 @@
 
 #include "core/Booking.h"
 #include "core/ReaderControl.h"
+#include "core/Receipt.h"
 #include "platform/Currency.h"
 #include "platform/Result.h"
 #include "receipt/ReceiptPort.h"
@@ -15,21 +16,14 @@
 namespace trv {
 
 // What the receipt start and the manual entry need of the main window: its reader and port (ReceiptPort), its
-// receipt box (the text that becomes the day data file), the label with the receipt's file, the voucher type
-// chosen on it and the package-sum panel of its second status bar. The main window implements it; the receipt windows
-// receive it in their constructors.
+// receipt box (the text that becomes the day data file), the voucher type chosen on it and the package-sum panel of
+// its second status bar. The main window implements it; the receipt windows receive it in their constructors.
 class ReceiptHost : public ReceiptPort {
 public:
-    // The receipt runs into this file from now on: gDatovySoubor = fileName, the caption of lblSoubor = the
-    // full path. `createdByStart`: the start made the file for this receipt (a new day file, Barcode.txt emptied),
-    // so that leaving the receipt unsaved removes it; a file that was there, even an empty one, is put back.
-    // Called only once the reader is receiving. `intoPackageFile`: the file is the package file itself (the SM
-    // start's package roads), which holds only the packages saved to it; the open package is kept beside it.
-    virtual void setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart,
-                                bool intoPackageFile = false) = 0;
-    // A receipt runs without a file of its own (sorting mode): it runs, and ends, as any receipt does, while
-    // gDatovySoubor and lblSoubor keep what they were. Called only once the reader is receiving.
-    virtual void setReceiptWithoutFile() {}
+    // The receipt the start made runs from now on, whole: its file, its kind and end, its document kind, its
+    // packages and what its statements show (Receipt). The main window's label names its file (the package file
+    // in package mode). Called only once the reader is receiving.
+    virtual void receiptStarted(Receipt receipt) = 0;
     // Replaces the text of the receipt box (lines ended by CR LF) and moves its caret to the end.
     virtual void setReceiptText(const QString& text) = 0;
     // Adds text at the end of the receipt box and moves its caret to the end.
@@ -43,11 +37,6 @@ public:
     // The reader stop and error log the checks and the booking report through.
     virtual ReaderControl& reader() = 0;
 
-    // Package mode: the value of all packages and of the current one (gSumaVse, gSumaBalik), shown with the
-    // package number AppState::gCisloBaliku on the package counter window.
-    virtual void setPackageSums(Currency sumaVse, Currency sumaBalik) = 0;
-    // gTrideni: the sorting mode; while on, the end of a receipt keeps the closing window hidden.
-    virtual void setTrideni(bool on) = 0;
     // The main window's caption.
     virtual void setCaption(const QString& text) = 0;
     // Books a live code (typed, scanned) into the receipt: the main window also writes it to the receipt's
@@ -79,23 +68,16 @@ public:
             return std::nullopt;
         return m_portFailure;
     }
-    void setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart,
-                        bool = false) override {
-        m_calls.append(QStringLiteral("setReceiptFile"));
-        m_folder = folder;
-        m_fileName = fileName;
-        m_createdByStart = createdByStart;
+    void receiptStarted(Receipt receipt) override {
+        m_calls.append(QStringLiteral("receiptStarted"));
+        m_receipt = std::move(receipt);
+        m_started = true;
     }
     void setReceiptText(const QString& text) override { m_text = text; }
     void appendReceiptText(const QString& text) override { m_text += text; }
     int chosenTypeIndex() const override { return m_chosenType; }
     void setPackageSumsText(const QString& text) override { m_packageSums = text; }
     ReaderControl& reader() override { return m_reader; }
-    void setPackageSums(Currency sumaVse, Currency sumaBalik) override {
-        m_sumaVse = sumaVse;
-        m_sumaBalik = sumaBalik;
-    }
-    void setTrideni(bool on) override { m_trideni = on; }
     void setCaption(const QString& text) override { m_caption = text; }
 
     // --- What a test sets
@@ -109,15 +91,15 @@ public:
     const QStringList& calls() const { return m_calls; }
     bool readerOn() const { return m_readerOn; }
     bool receiving() const { return m_receiving; }
-    const std::filesystem::path& folder() const { return m_folder; }
-    const QString& fileName() const { return m_fileName; }
-    bool createdByStart() const { return m_createdByStart; }
+    // The receipt the last start made, and whether one started.
+    const Receipt& startedReceipt() const { return m_receipt; }
+    bool started() const { return m_started; }
+    std::filesystem::path folder() const { return m_receipt.soubor.parent_path(); }
+    QString fileName() const { return m_receipt.gDatovySoubor(); }
+    bool createdByStart() const { return m_receipt.vytvorenNovy; }
     const QString& text() const { return m_text; }
     const QString& packageSums() const { return m_packageSums; }
     NullReaderControl& nullReader() { return m_reader; }
-    Currency sumaVse() const { return m_sumaVse; }
-    Currency sumaBalik() const { return m_sumaBalik; }
-    bool trideni() const { return m_trideni; }
     const QString& caption() const { return m_caption; }
 
 private:
@@ -128,15 +110,11 @@ private:
     bool m_readerOn = false;
     bool m_receiving = false;
     int m_chosenType = -1;
-    std::filesystem::path m_folder;
-    QString m_fileName;
-    bool m_createdByStart = false;
+    Receipt m_receipt;
+    bool m_started = false;
     QString m_text;
     QString m_packageSums;
     NullReaderControl m_reader;
-    Currency m_sumaVse;
-    Currency m_sumaBalik;
-    bool m_trideni = false;
     QString m_caption;
 };
 

@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/Conventions.h"
 #include "platform/TextFiles.h"
-#include "receipt/DocumentKind.h"
 #include "receipt/ReceiptHost.h"
 #include "receipt/ReceiptStartSteps.h"
 
@@ -119,10 +118,19 @@ Result<ReceiptStart::View> ReceiptStart::load() const {
     return view;
 }
 
-void ReceiptStart::rememberReceipt(const QString& datum, const QString& pokladni, const QString& poradi) {
-    m_state.gDatumPrijmu = datum;
-    m_state.gSM = pokladni;
-    m_state.gPoradi = poradi;
+Receipt ReceiptStart::newReceipt(const std::filesystem::path& file, bool created) const {
+    Receipt receipt;
+    receipt.start = Receipt::Start::CashDesk;
+    receipt.rezim = m_state.gDennySafeBag ? PracovniRezim::DennySafeBag : PracovniRezim::Pokladni;
+    receipt.konec = konecPodleRezimu(m_state.gMode);
+    receipt.druh = m_druh;
+    receipt.soubor = file;
+    receipt.vytvorenNovy = created;
+    if (m_state.sw.gFBalicky) {
+        receipt.balik.soubor = packageFileBeside(file);
+        receipt.balik.gCisloBaliku = m_state.gCisloBaliku;
+    }
+    return receipt;
 }
 
 std::optional<ReceiptStartSteps::PortError> ReceiptStart::switchOn() {
@@ -134,7 +142,7 @@ ReceiptStart::Outcome ReceiptStart::start(const ReceiptStartInput& input) {
     if (!folder.ok())
         return failed(kConfigurationFailed, folder.error());
     m_state.gDatovyAdresar = folder.value();
-    nastavDruhDokladu(m_state, input.typSeku);
+    m_druh = druhDokladuZTextu(input.typSeku);
 
     if (input.mode == ReceiptStartMode::Barcode)
         return startBarcode(folder.value());
@@ -153,10 +161,10 @@ ReceiptStart::Outcome ReceiptStart::startBarcode(const std::filesystem::path& fo
     if (const auto failure = switchOn())
         return portOpenFailed(*failure);
     m_host.setReceiptText(QString());
-    m_host.setReceiptFile(folder, kBarcodeFileName, true);
-    m_state.gSouborVytvorenNovy = true;
+    Receipt receipt = newReceipt(folder / TextFiles::toPath(kBarcodeFileName), true);
     // Barcode.txt tells nothing but that the receipt runs today.
-    rememberReceipt(dateYYMMDD(m_clock.today()), QString(), QString());
+    receipt.gDatumPrijmu = dateYYMMDD(m_clock.today());
+    m_host.receiptStarted(std::move(receipt));
     return started();
 }
 
@@ -186,9 +194,11 @@ ReceiptStart::Outcome ReceiptStart::startNewFile(const std::filesystem::path& fo
         return portOpenFailed(*failure);
     }
     m_host.setReceiptText(QString());
-    m_host.setReceiptFile(folder, name, true);
-    m_state.gSouborVytvorenNovy = true;
-    rememberReceipt(input.datum, input.pokladni, input.poradi);
+    Receipt receipt = newReceipt(file, true);
+    receipt.gDatumPrijmu = input.datum;
+    receipt.gSM = input.pokladni;
+    receipt.gPoradi = input.poradi;
+    m_host.receiptStarted(std::move(receipt));
     return started();
 }
 
@@ -213,14 +223,13 @@ ReceiptStart::Outcome ReceiptStart::startAppend(const std::filesystem::path& fol
 
     if (const auto failure = switchOn())
         return portOpenFailed(*failure);
-    m_host.setReceiptFile(folder, input.chosenFile, false);
-    m_host.setReceiptText(QString());
+    Receipt receipt = newReceipt(folder / TextFiles::toPath(input.chosenFile), false);
+    ReceiptStartSteps::rememberReceipt(receipt, chosen.name);
     // Every line as it stands, empty and NOREAD lines included: the receipt box mirrors the file.
-    const auto booked = steps.bookStoredLines(chosen.lines, folder / TextFiles::toPath(input.chosenFile),
-                                              ReceiptStartSteps::Start::CashDesk);
+    const auto booked = steps.bookStoredLines(chosen.lines, receipt, ReceiptStartSteps::Start::CashDesk);
     m_host.setReceiptText(booked.box);
-    m_state.gSouborVytvorenNovy = false;
-    steps.rememberReceipt(chosen.name);
+    receipt.nezauctovane = booked.nezauctovane;
+    m_host.receiptStarted(std::move(receipt));
     return started();
 }
 

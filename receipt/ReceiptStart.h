@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DocumentKind.h"
+#include "core/Receipt.h"
 #include "platform/Result.h"
 #include "receipt/ReceiptStartSteps.h"
 
@@ -86,13 +88,16 @@ private:
     Outcome startAppend(const std::filesystem::path& folder, const ReceiptStartInput& input);
     // Switches the reader on and opens the port through the main window; why the port did not open.
     std::optional<ReceiptStartSteps::PortError> switchOn();
-    // The receipt date, cash desk and order the closing windows show, set once the receipt has started.
-    void rememberReceipt(const QString& datum, const QString& pokladni, const QString& poradi);
+    // The receipt this start makes of `file`: a cash-desk receipt of the working mode chosen, ended by the
+    // program's mode, of the document kind chosen, read in packages into the package file beside `file` in package
+    // mode.
+    Receipt newReceipt(const std::filesystem::path& file, bool created) const;
 
     AppState& m_state;
     Prompts& m_prompts;
     const Clock& m_clock;
     ReceiptHost& m_host;
+    DocumentKind m_druh = DocumentKind::Faktura;
 };
 
 } // namespace trv

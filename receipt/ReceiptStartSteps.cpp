@@ -73,11 +73,13 @@ ReceiptStartSteps::choose(const std::filesystem::path& folder, const QString& fi
     return std::nullopt;
 }
 
-ReceiptStartSteps::Booked ReceiptStartSteps::bookStoredLines(const QStringList& lines,
-                                                             const std::filesystem::path& file, Start start) {
+ReceiptStartSteps::Booked ReceiptStartSteps::bookStoredLines(const QStringList& lines, const Receipt& receipt,
+                                                             Start start) {
     Booked booked;
     if (!m_state.gColStrav)
         return booked;
+    const std::filesystem::path& file = receipt.soubor;
+    m_state.gColStrav->setDruhDokladu(receipt.druh);
     Booking booking(m_state, *m_state.gColStrav, m_prompts, m_host.reader());
     booking.VymazBuf();
     QStringList refused;
@@ -90,6 +92,7 @@ ReceiptStartSteps::Booked ReceiptStartSteps::bookStoredLines(const QStringList& 
         const auto code = booking.PridejUlozenyKod(line, 1, file);
         if (!code.ok()) {
             refused.append(code.message());
+            booked.nezauctovane.append(line);
             continue;
         }
         if (!code.value())
@@ -133,11 +136,11 @@ std::optional<ReceiptStartSteps::PortError> ReceiptStartSteps::reopen(ReceiptPor
     return openPort(port, fallback);
 }
 
-void ReceiptStartSteps::rememberReceipt(const DayFileName& name) {
-    m_state.gDatumPrijmu = name.datum;
-    m_state.gSM = name.form == DayFileName::Form::CashDesk ? name.pokladna : name.sm;
-    m_state.gOperator = name.operator_;
-    m_state.gPoradi = name.poradi;
+void ReceiptStartSteps::rememberReceipt(Receipt& receipt, const DayFileName& name) {
+    receipt.gDatumPrijmu = name.datum;
+    receipt.gSM = name.form == DayFileName::Form::CashDesk ? name.pokladna : name.sm;
+    receipt.gOperator = name.operator_;
+    receipt.gPoradi = name.poradi;
 }
 
 Status ReceiptStartSteps::emptyBarcode(const std::filesystem::path& folder, const QString& fileName,

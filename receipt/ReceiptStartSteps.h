@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DayFileName.h"
+#include "core/Receipt.h"
 #include "platform/Result.h"
 
 #include <QDateTime>
@@ -47,17 +48,19 @@ public:
     // the reason on the second.
     static QString outOfRangeText(const QString& fileName, const Error& error);
 
-    // Books the stored lines of `file` into the emptied receipt through the stored-code booking, which keeps
-    // every code of a known type whatever its value table says: a code the receipt box shows is a code the
-    // save writes. Lines of no known type are reported once for the file. The cash-desk start shows every line
-    // in the box and books with no package value. The SM start shows the lines that are not empty and, in
-    // package/week mode, counts every code in its type's running package value, warning at its thresholds.
+    // Books the stored lines of the receipt's file into the emptied receipt through the stored-code booking, which
+    // keeps every code of a known type whatever its value table says: a code the receipt box shows is a code the
+    // save writes. The codes are valued by the receipt's document kind. Lines of no known type are reported once
+    // for the file, and kept: they stay in the file. The cash-desk start shows every line in the box and books
+    // with no package value. The SM start shows the lines that are not empty and, in package/week mode, counts
+    // every code in its type's running package value, warning at its thresholds.
     enum class Start { CashDesk, Sm };
     struct Booked {
         qint64 count = 0; // lines handed to the booking: every line that is not empty, whatever became of it
         QString box;
+        QStringList nezauctovane; // the lines the booking refused, as they stand in the file
     };
-    Booked bookStoredLines(const QStringList& lines, const std::filesystem::path& file, Start start);
+    Booked bookStoredLines(const QStringList& lines, const Receipt& receipt, Start start);
 
     // Switches the reader on and opens the port for receiving. A port that does not open fails the start
     // (nothing is left receiving); a reader that could not be switched on while the port opened leaves the
@@ -81,7 +84,7 @@ public:
     Status emptyBarcode(const std::filesystem::path& folder, const QString& fileName, const QDateTime& now);
 
     // Sets the receipt's date, SM (or cash desk), operator and order from the parts of its file's name.
-    void rememberReceipt(const DayFileName& name);
+    static void rememberReceipt(Receipt& receipt, const DayFileName& name);
 
 private:
     AppState& m_state;

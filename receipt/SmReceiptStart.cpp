@@ -14,7 +14,6 @@
 #include "platform/Conventions.h"
 #include "platform/ProfileFile.h"
 #include "platform/TextFiles.h"
-#include "receipt/DocumentKind.h"
 #include "receipt/PackageFileText.h"
 #include "receipt/PackageNumbering.h"
 #include "receipt/ReceiptHost.h"
@@ -93,8 +92,6 @@ Result<SmReceiptStart::View> SmReceiptStart::load() {
     const CustomerSwitches& sw = m_state.sw;
     const QDate today = m_clock.today();
     View view;
-    if (sw.gF33)
-        m_host.setTrideni(true);
     m_state.gHlasitMaxVycetku = true;
 
     if (sw.gFZakaznik) {
@@ -166,8 +163,7 @@ Result<SmReceiptStart::View> SmReceiptStart::load() {
 
     if (sw.gFDepo) {
         view.operator_ = m_state.config.CtiKonfig(kData, QStringLiteral("Operator"), QString());
-        m_state.gDepo = m_state.config.CtiKonfig(kData, QStringLiteral("Depo"), QStringLiteral("100"));
-        view.depo = m_state.gDepo;
+        view.depo = m_state.config.CtiKonfig(kData, QStringLiteral("Depo"), QStringLiteral("100"));
     }
     if (sw.gFOperator)
         view.operator_ = m_state.config.CtiKonfig(kData, QStringLiteral("Operator"), QString());
@@ -228,10 +224,25 @@ SmReceiptStart::Outcome SmReceiptStart::checkDepot(const SmReceiptInput& input) 
         return refused(text("ZadejIdObalky"), Prompts::Icon::None);
     if (input.sm.isEmpty())
         return refused(text("ZadejIdFakt"), Prompts::Icon::None);
-    m_state.gDepo = input.depo;
-    m_state.gIdentFA = input.sm;
-    m_state.gIdentObalky = input.identObalky;
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
+}
+
+Receipt SmReceiptStart::newReceipt(const SmReceiptInput& input) const {
+    Receipt receipt;
+    receipt.start = Receipt::Start::Sm;
+    receipt.rezim = m_state.gDennySafeBag ? PracovniRezim::DennySafeBag : PracovniRezim::Pokladni;
+    receipt.konec = konecPodleRezimu(m_state.gMode);
+    receipt.druh = druhDokladuZTextu(input.typSeku);
+    receipt.gDatumOdvodu = input.dtDek;
+    if (m_state.sw.gFDepo) {
+        receipt.gDepo = input.depo;
+        receipt.gIdentFA = input.sm;
+        receipt.gIdentObalky = input.identObalky;
+    }
+    if (m_state.sw.gFZakaznik)
+        receipt.zakaznik = m_state.gZakaznik;
+    receipt.balik.gCisloBaliku = m_state.gCisloBaliku;
+    return receipt;
 }
 
 SmReceiptStart::Outcome SmReceiptStart::start(const SmReceiptInput& input) {
@@ -243,12 +254,11 @@ SmReceiptStart::Outcome SmReceiptStart::start(const SmReceiptInput& input) {
         m_state.gDatumSouboru = input.soubor;
 
     if (input.sorting && m_state.sw.gF33)
-        return startSorting();
+        return startSorting(input);
     if (m_state.sw.gFDepo) {
         if (Outcome checked = checkDepot(input); checked.kind != Kind::Started)
             return checked;
     }
-    nastavDruhDokladu(m_state, input.typSeku);
 
     switch (input.mode) {
     case SmReceiptInput::Mode::Barcode:
@@ -266,14 +276,19 @@ SmReceiptStart::Outcome SmReceiptStart::start(const SmReceiptInput& input) {
 
 void SmReceiptStart::sortingMode(bool on) {
     m_host.setCaption(text(on ? "TRVTrid" : "TRVZpracStrav"));
-    m_host.setTrideni(on);
 }
 
-SmReceiptStart::Outcome SmReceiptStart::startSorting() {
+SmReceiptStart::Outcome SmReceiptStart::startSorting(const SmReceiptInput& input) {
     if (auto failure = switchOn())
         return *failure;
-    m_host.setTrideni(true);
-    m_host.setReceiptWithoutFile();
+    // No file: it is read for sorting only, and nothing of it is saved, no package either.
+    Receipt receipt = newReceipt(input);
+    receipt.start = Receipt::Start::Sorting;
+    receipt.druh = DocumentKind::Faktura;
+    receipt.gDepo.clear();
+    receipt.gIdentFA.clear();
+    receipt.gIdentObalky.clear();
+    m_host.receiptStarted(std::move(receipt));
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
@@ -288,15 +303,14 @@ SmReceiptStart::Outcome SmReceiptStart::startBarcode(const std::filesystem::path
     if (auto failure = switchOn())
         return *failure;
     m_host.setReceiptText(QString());
-    m_host.setReceiptFile(folder, kBarcodeFileName, true);
-    m_state.gSouborVytvorenNovy = true;
-    m_state.gNemazatSoubor = false;
+    Receipt receipt = newReceipt(input);
+    receipt.soubor = folder / TextFiles::toPath(kBarcodeFileName);
+    receipt.vytvorenNovy = true;
+    if (m_state.sw.gFBalicky)
+        receipt.balik.soubor = packageFileBeside(receipt.soubor);
     // Barcode.txt names no SM and no operator: the receipt runs today, for whatever the operator enters later.
-    m_state.gDatumPrijmu = dateYYMMDD(m_clock.today());
-    m_state.gSM.clear();
-    m_state.gOperator.clear();
-    m_state.gPoradi.clear();
-    m_state.gDatumOdvodu = input.dtDek;
+    receipt.gDatumPrijmu = dateYYMMDD(m_clock.today());
+    m_host.receiptStarted(std::move(receipt));
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
@@ -336,14 +350,14 @@ SmReceiptStart::Outcome SmReceiptStart::startNewFile(const std::filesystem::path
         return *failure;
     }
     m_host.setReceiptText(QString());
-    m_host.setReceiptFile(folder, name.value(), true);
-    m_state.gSouborVytvorenNovy = true;
-    m_state.gNemazatSoubor = false;
-    m_state.gDatumPrijmu = input.soubor;
-    m_state.gSM = input.sm;
-    m_state.gOperator = input.operator_;
-    m_state.gPoradi = input.poradi;
-    m_state.gDatumOdvodu = input.dtDek;
+    Receipt receipt = newReceipt(input);
+    receipt.soubor = file;
+    receipt.vytvorenNovy = true;
+    receipt.gDatumPrijmu = input.soubor;
+    receipt.gSM = input.sm;
+    receipt.gOperator = input.operator_;
+    receipt.gPoradi = input.poradi;
+    m_host.receiptStarted(std::move(receipt));
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
@@ -376,15 +390,15 @@ SmReceiptStart::Outcome SmReceiptStart::startAppend(const std::filesystem::path&
     if (auto failure = switchOn())
         return *failure;
 
-    m_host.setReceiptFile(folder, chosen, false);
+    Receipt receipt = newReceipt(input);
+    receipt.soubor = folder / TextFiles::toPath(chosen);
+    receipt.gNemazatSoubor = true;
+    ReceiptStartSteps::rememberReceipt(receipt, file.name);
     // The receipt box is what the receipt's file becomes when the program closes: it keeps the file's codes.
-    const auto booked =
-        steps.bookStoredLines(file.lines, folder / TextFiles::toPath(chosen), ReceiptStartSteps::Start::Sm);
+    const auto booked = steps.bookStoredLines(file.lines, receipt, ReceiptStartSteps::Start::Sm);
     m_host.setReceiptText(booked.box);
-    m_state.gNemazatSoubor = true;
-    m_state.gSouborVytvorenNovy = false;
-    steps.rememberReceipt(file.name);
-    m_state.gDatumOdvodu = input.dtDek;
+    receipt.nezauctovane = booked.nezauctovane;
+    m_host.receiptStarted(std::move(receipt));
     m_prompts.info(text("ByloPridano") + QString::number(booked.count) + text("Stravenek"));
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
@@ -435,28 +449,30 @@ SmReceiptStart::Outcome SmReceiptStart::startNewPackageFile(const std::filesyste
     if (auto failure = switchOn())
         return *failure;
 
-    Currency sumaVse;
+    Receipt receipt = newReceipt(input);
+    receipt.soubor = file;
+    receipt.vytvorenNovy = !existing;
+    receipt.doSouboruBaliku = true;
+    receipt.balik.soubor = file;
     if (existing) {
         m_prompts.info(text("SoubBalZalozen"));
         m_host.setReceiptText(QString());
-        sumaVse = existing->value;
+        receipt.balik.gSumaVse = existing->value;
         // The packages already in the file keep their numbers: the next one follows the last.
-        setPackageNumber(existing->packages + 1);
+        receipt.balik.gCisloBaliku = setPackageNumber(existing->packages + 1);
     } else {
-        setPackageNumber(1);
+        receipt.balik.gCisloBaliku = setPackageNumber(1);
     }
-    // The sums first: the receipt's start takes up into them an open package a crash left.
-    m_host.setPackageSums(sumaVse, Currency());
-    m_host.setReceiptFile(folder, name, !existing, true);
-    m_state.gSouborVytvorenNovy = false;
+    // The receipt's start takes up into its open package what a crash left in the open package's file.
+    m_host.receiptStarted(std::move(receipt));
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
-void SmReceiptStart::setPackageNumber(qint64 number) {
+qint64 SmReceiptStart::setPackageNumber(qint64 number) {
     // Stored at once as the next number: the main window's load reads the stored one after its first receipt
     // start, and it must not number the next package of this file as one already in it.
-    m_state.gCisloBaliku = number;
-    zapisDalsiCisloBaliku(m_state, m_prompts);
+    zapisDalsiCisloBaliku(m_state, number, m_prompts);
+    return number;
 }
 
 SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesystem::path& folder,
@@ -473,11 +489,14 @@ SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesy
     if (auto failure = switchOn())
         return *failure;
     m_host.setReceiptText(QString());
-    setPackageNumber(read.value().packages + 1);
-    m_host.setPackageSums(read.value().value, Currency());
-    m_host.setReceiptFile(folder, chosen, false, true);
-    m_state.gSouborVytvorenNovy = false;
-    m_prompts.message(QStringLiteral("Bylo načteno ") + QString::number(m_state.gCisloBaliku - 1) +
+    Receipt receipt = newReceipt(input);
+    receipt.soubor = folder / chosen.toStdU16String();
+    receipt.doSouboruBaliku = true;
+    receipt.balik.soubor = receipt.soubor;
+    receipt.balik.gCisloBaliku = setPackageNumber(read.value().packages + 1);
+    receipt.balik.gSumaVse = read.value().value;
+    m_host.receiptStarted(std::move(receipt));
+    m_prompts.message(QStringLiteral("Bylo načteno ") + QString::number(read.value().packages) +
                       QStringLiteral(" balíčků v celkové hodnotě ") + formatCurrency(read.value().value));
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }

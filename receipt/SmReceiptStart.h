@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Receipt.h"
 #include "platform/Currency.h"
 #include "platform/Prompts.h"
 #include "platform/Result.h"
@@ -109,7 +110,11 @@ public:
 private:
     Result<std::filesystem::path> dataFolder() const;
     Outcome checkDepot(const SmReceiptInput& input);
-    Outcome startSorting();
+    // The receipt this start makes of the entries: a statement-mode receipt of the working mode chosen, ended by the
+    // program's mode, of the document kind, hand-over date, depot ids and customer entered; its file and its
+    // packages are each road's.
+    Receipt newReceipt(const SmReceiptInput& input) const;
+    Outcome startSorting(const SmReceiptInput& input);
     Outcome startBarcode(const std::filesystem::path& folder, const SmReceiptInput& input);
     Outcome startNewFile(const std::filesystem::path& folder, const SmReceiptInput& input);
     Outcome startAppend(const std::filesystem::path& folder, const SmReceiptInput& input);
@@ -121,8 +126,8 @@ private:
         Currency value;      // the value of every code
     };
     Result<PackageFileContents> readPackageFile(const std::filesystem::path& file) const;
-    // gCisloBaliku = `number`, stored as [Balickovani] DalsiCisloBaliku.
-    void setPackageNumber(qint64 number);
+    // `number` stored as [Balickovani] DalsiCisloBaliku; returns it.
+    qint64 setPackageNumber(qint64 number);
 
     // Switches the reader on and opens the port; the failed start when the port does not open.
     std::optional<Outcome> switchOn();

@@ -270,7 +270,7 @@ QList<Zapis> zapisy(const AppState& state, const Ulozeni& h, bool softwZastavova
     writeUnlessEmpty(kComm, "Data bits", h.dataBits);
     writeUnlessEmpty(kComm, "Stop bits", h.stopBits);
     writeUnlessEmpty(kComm, "Parity", h.parity);
-    put(kUser, "Mode", state.gMode);
+    put(kUser, "Mode", h.mode);
     put(kUser, "AutoDorovn", state.gAutoDorovn);
     put(kUser, "AutoDupl", state.gAutoDupl);
     put(kUser, "AS400", boolText(state.gAS400));

@@ -69,6 +69,9 @@ struct Ulozeni {
     QString port, hShaking, baudRate, dataBits, stopBits, parity; // an empty value leaves its key as it is
     QString nazevFirmy, hlavicka;
     std::array<Maska, 4> masky;
+    // [User] Mode as the window shows it: it is stored for the next start of the program, while the receipts of
+    // this run keep the mode the program started in.
+    QString mode;
 };
 
 // One key as the window writes it. Keys of the same group (a mask's name and mask) are written together.

@@ -171,7 +171,7 @@ qint32 StoredCodeBooking::valueOf(int type, std::string_view code) {
     m_key.append(part(code, t->PozCastka, t->DelkaCastka));
     m_key += '\x1f';
     m_key.append(part(code, t->PozCastka2, t->DelkaCastka2));
-    if (m_state.gTypDovolena || m_state.gTypDarkove || m_state.gTypUni) {
+    if (hodnotaVTisicich(m_types.druhDokladu())) {
         m_key += '\x1f';
         m_key.append(part(code, 13, 3));
     }

@@ -7,7 +7,7 @@
 //     build/closing/closing_bench build/bench-m --benchmark_repetitions=5 --benchmark_report_aggregates_only
 // The receipt is the codes of the folder's day files, taken in name order and repeated up to 50,000 codes.
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "closing/ReceiptSave.h"
 #include "core/AppState.h"
 #include "core/CColStrav.h"
@@ -40,8 +40,8 @@ namespace {
 constexpr int kCodes = 50000;
 fs::path g_source; // the program folder of gen_data.py
 
-struct Receipt {
-    Receipt() {
+struct SaveFixture {
+    SaveFixture() {
         if (!dir.isValid())
             throw std::runtime_error("no temporary folder");
         for (const char* sub : {"data", "export", "copy"})
@@ -107,17 +107,17 @@ struct Receipt {
     ScriptedPrompts prompts{[](const QString&) {}};
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 30))};
     std::shared_ptr<CColStrav> types;
-    ReceiptInfo receipt;
+    trv::Receipt receipt;
     fs::path dayFile;
 };
 
-Receipt& receipt() {
-    static Receipt r;
+SaveFixture& receipt() {
+    static SaveFixture r;
     return r;
 }
 
 void BM_SaveOf50000Codes(benchmark::State& st) {
-    Receipt& r = receipt();
+    SaveFixture& r = receipt();
     UlozeniPrijmu save(r.state, r.receipt, r.prompts, r.clock);
     for (auto _ : st) {
         if (!save.uloz(r.dayFile))
@@ -136,7 +136,7 @@ void BM_SaveOf50000Codes(benchmark::State& st) {
 // of the cash desk and day recomputed from its day files on disk (this one, 50,000 codes, read and recognised
 // again).
 void BM_CashDeskSaveOf50000Codes(benchmark::State& st) {
-    Receipt& r = receipt();
+    SaveFixture& r = receipt();
     r.state.sw.gFVycetky = false;
     const fs::path dayFile = r.folder / "data" / "260314042_1.txt";
     UlozeniPrijmu save(r.state, r.receipt, r.prompts, r.clock);
@@ -161,7 +161,7 @@ void BM_CashDeskSaveOf50000Codes(benchmark::State& st) {
 
 // The floor: the same files copied as they are, as `cp` would.
 void BM_PlainCopyOfTheSameBytes(benchmark::State& st) {
-    Receipt& r = receipt();
+    SaveFixture& r = receipt();
     // Exactly the files of one statement-mode save, as BM_SaveOf50000Codes writes them.
     for (const char* sub : {"data", "export"}) {
         for (const auto& e : fs::directory_iterator(r.folder / sub))
@@ -187,7 +187,7 @@ void BM_PlainCopyOfTheSameBytes(benchmark::State& st) {
 
 // The floor of a safe save: each file of one statement-mode save written from its bytes in memory and synced, once.
 void BM_Floor_WriteAndSyncTheSameBytes(benchmark::State& st) {
-    Receipt& r = receipt();
+    SaveFixture& r = receipt();
     for (const char* sub : {"data", "export"}) {
         for (const auto& e : fs::directory_iterator(r.folder / sub))
             fs::remove_all(e.path());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "core/AppState.h"
 #include "core/CColStrav.h"
 #include "platform/Clock.h"
@@ -174,7 +174,7 @@ struct ClosingEnv {
     ScriptedPrompts prompts;
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(16, 45, 30))};
     Printer printer;
-    ReceiptInfo receipt;
+    Receipt receipt;
     std::shared_ptr<CColStrav> types;
     std::shared_ptr<CStrav> che;
     std::shared_ptr<CStrav> sod;

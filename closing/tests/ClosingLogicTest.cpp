@@ -81,7 +81,7 @@ TEST_F(ClosingTest, StornoDeletesOnlyAFileThisReceiptCreated) {
         ASSERT_TRUE(TextFiles::writeAll(dayFile, QStringLiteral("0123456789010005500001\r\n")).ok());
         if (c.readOnly)
             std::filesystem::permissions(dayFile, std::filesystem::perms::owner_read);
-        local.state.gSouborVytvorenNovy = c.createdNew;
+        local.receipt.vytvorenNovy = c.createdNew;
         local.receipt.gNemazatSoubor = c.keep;
         UkonceniPrijmu closing(local.state, local.receipt, local.prompts, local.clock, local.printer, {});
         closing.setDenniSoubor(dayFile);

@@ -194,7 +194,8 @@ TEST(PrintedStatementHeaderTest, LongHeadersSplitAfterACommaOrBlankFromCharacter
 TEST_F(ClosingTest, PrintedCheckStatementOfAPackageInCustomerMode) {
     env.state.sw.gFBalicky = true;
     env.state.sw.gFZakaznik = true;
-    env.state.gCisloBaliku = 4;
+    env.receipt.balik.soubor = env.folder / "data" / "26031404201.bal";
+    env.receipt.balik.gCisloBaliku = 4;
     env.receipt.zakaznik.gZakCislo = QStringLiteral("0815");
     env.receipt.zakaznik.gZakNazev = QStringLiteral("Jídelna U Lípy");
     env.receipt.zakaznik.gZakIC = QStringLiteral("12345678");

@@ -120,8 +120,10 @@ TEST_F(ClosingTest, ScreenStatementOfOneCompanyInCustomerModeShowsTheCustomerAnd
 
 TEST_F(ClosingTest, CheckStatementInPackageModeStartsWithThePackageNumber) {
     env.state.sw.gFBalicky = true;
-    env.state.gCisloBaliku = 17;
-    const auto text = zobrazKontrolniVycetku(env.state, *env.types);
+    Receipt receipt;
+    receipt.balik.soubor = env.folder / "data" / "26031404201.bal";
+    receipt.balik.gCisloBaliku = 17;
+    const auto text = zobrazKontrolniVycetku(env.state, receipt, *env.types);
     ASSERT_TRUE(text.ok()) << text.message().toStdString();
 
     QStringList expected{
@@ -165,7 +167,7 @@ TEST_F(ClosingTest, StatementsOfAnEmptyReceipt) {
     EXPECT_EQ(screen.value().count(QStringLiteral("Nebyly načteny žádné poukázky.")), 3);
     EXPECT_TRUE(screen.value().endsWith(QStringLiteral("Celkový počet:                   0 ks")));
 
-    const auto check = zobrazKontrolniVycetku(env.state, *env.types);
+    const auto check = zobrazKontrolniVycetku(env.state, Receipt{}, *env.types);
     ASSERT_TRUE(check.ok());
     EXPECT_EQ(check.value().count(QStringLiteral("Nebyly načteny žádné poukázky.")), 3);
     EXPECT_TRUE(check.value().contains(QStringLiteral("Celková částka:                  0,00 Kč\r\n")));

@@ -61,7 +61,7 @@ TEST_F(ClosingTest, AWideAmountOnScreenKeepsABlankFromTheCountBeforeIt) {
         bookValues(env, c.values);
         const auto closing =
             zobrazVycetku(env.state, *env.types, env.receipt.zakaznik, StatementChoice::allCompanies());
-        const auto check = zobrazKontrolniVycetku(env.state, *env.types);
+        const auto check = zobrazKontrolniVycetku(env.state, Receipt{}, *env.types);
         ASSERT_TRUE(closing.ok() && check.ok());
         for (const QString& line : c.lines) {
             EXPECT_TRUE(plain(closing.value()).contains(line)) << "closing window: " << line.toStdString();

@@ -12,7 +12,7 @@ namespace {
 const QString kSection = QStringLiteral("frmKontrVyc");
 }
 
-frmKontrVyc::frmKontrVyc(AppState& state, const ReceiptInfo& receipt, Prompts& prompts, const Clock& clock,
+frmKontrVyc::frmKontrVyc(AppState& state, const Receipt& receipt, Prompts& prompts, const Clock& clock,
                          Printer& printer, ClosingHooks hooks, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmKontrVyc>()), m_state(state), m_prompts(prompts),
       m_logika(state, receipt, prompts, clock, printer, std::move(hooks)) {
@@ -30,7 +30,7 @@ frmKontrVyc::~frmKontrVyc() = default;
 
 void frmKontrVyc::Form_Load() {
     naplnCmbStrav();
-    const bool balicek = m_state.sw.gFBalicky;
+    const bool balicek = m_logika.balicek();
     m_ui->cmdUkonci->setVisible(!balicek);
     // Enter goes on to closing; in package mode, where that way is hidden, back to reading.
     (balicek ? m_ui->cmdZpet : m_ui->cmdUkonci)->setDefault(true);

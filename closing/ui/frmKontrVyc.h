@@ -22,7 +22,7 @@ class frmKontrVyc final : public QDialog {
 public:
     enum Vysledek : qint32 { Zavreno = 0, UkoncitPrijem = 1, Zpet = 2 };
 
-    frmKontrVyc(AppState& state, const ReceiptInfo& receipt, Prompts& prompts, const Clock& clock, Printer& printer,
+    frmKontrVyc(AppState& state, const Receipt& receipt, Prompts& prompts, const Clock& clock, Printer& printer,
                 ClosingHooks hooks = {}, QWidget* parent = nullptr);
     ~frmKontrVyc() override;
 

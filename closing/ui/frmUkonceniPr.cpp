@@ -15,7 +15,7 @@ namespace {
 const QString kSection = QStringLiteral("frmUkonceniPr");
 }
 
-frmUkonceniPr::frmUkonceniPr(AppState& state, ReceiptInfo& receipt, Prompts& prompts, const Clock& clock,
+frmUkonceniPr::frmUkonceniPr(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock,
                              Printer& printer, ClosingHooks hooks, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmUkonceniPr>()), m_state(state), m_prompts(prompts), m_hooks(hooks),
       m_logika(state, receipt, prompts, clock, printer, std::move(hooks)) {
@@ -42,7 +42,7 @@ frmUkonceniPr::~frmUkonceniPr() = default;
 void frmUkonceniPr::Otevri(const std::filesystem::path& dayFile) {
     if (!Form_Load(dayFile))
         return;
-    if (!m_logika.receiptInfo().gTrideni)
+    if (!m_logika.receiptInfo().gTrideni())
         exec();
 }
 
@@ -58,7 +58,7 @@ bool frmUkonceniPr::Form_Load(const std::filesystem::path& dayFile) {
         closingui::setCaption(control, config, kSection);
 
     m_logika.setDenniSoubor(dayFile);
-    m_safeBag = m_logika.receiptInfo().safeBag;
+    m_safeBag = m_logika.receiptInfo().safeBag();
     naplnCmbStrav();
 
     const bool zakaznik = m_state.sw.gFZakaznik;

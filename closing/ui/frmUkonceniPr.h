@@ -33,7 +33,7 @@ public:
         Chyba,     // the safe-bag list of the load could not be written: the receipt keeps running
     };
 
-    frmUkonceniPr(AppState& state, ReceiptInfo& receipt, Prompts& prompts, const Clock& clock, Printer& printer,
+    frmUkonceniPr(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock, Printer& printer,
                   ClosingHooks hooks = {}, QWidget* parent = nullptr);
     ~frmUkonceniPr() override;
 

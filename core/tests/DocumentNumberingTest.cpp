@@ -76,28 +76,23 @@ TEST(DocumentNumbering, SnizCislo) {
 
 TEST_F(DocumentNumberingTest, KeyOfTheDocumentKind) {
     struct Case {
-        bool dobropis, dovolena, darkove, uni;
+        DocumentKind druh;
         QString key;
         QString defaultName;
     };
     const std::vector<Case> cases = {
-        {false, false, false, false, QStringLiteral("LastFile"), QStringLiteral("10000001")},
-        {true, false, false, false, QStringLiteral("LastDobr"), QStringLiteral("10000001")},
-        {true, true, true, true, QStringLiteral("LastDobr"), QStringLiteral("10000001")},
-        {false, true, true, false, QStringLiteral("LastDovolena"), QStringLiteral("50000001")},
-        {false, false, true, true, QStringLiteral("LastDarkove"), QStringLiteral("60000001")},
-        {false, false, false, true, QStringLiteral("LastUni"), QStringLiteral("70000001")},
+        {DocumentKind::Faktura, QStringLiteral("LastFile"), QStringLiteral("10000001")},
+        {DocumentKind::Dobropis, QStringLiteral("LastDobr"), QStringLiteral("10000001")},
+        {DocumentKind::Dovolena, QStringLiteral("LastDovolena"), QStringLiteral("50000001")},
+        {DocumentKind::Darkove, QStringLiteral("LastDarkove"), QStringLiteral("60000001")},
+        {DocumentKind::Uni, QStringLiteral("LastUni"), QStringLiteral("70000001")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
-        state.gTypDobropis = c.dobropis;
-        state.gTypDovolena = c.dovolena;
-        state.gTypDarkove = c.darkove;
-        state.gTypUni = c.uni;
-        const DruhDokladu kind = druhDokladu(state);
+        const CiselnaRada kind = ciselnaRada(c.druh);
         EXPECT_EQ(kind.key, c.key);
         EXPECT_EQ(kind.defaultName, c.defaultName);
-        ASSERT_TRUE(UlozPosledniSoubor(state, QStringLiteral("150121001_7.txt")).ok());
+        ASSERT_TRUE(UlozPosledniSoubor(state, c.druh, QStringLiteral("150121001_7.txt")).ok());
         EXPECT_EQ(stored(c.key), QStringLiteral("150121001_7"));
         ASSERT_TRUE(state.config.zapis(QStringLiteral("Data"), c.key, QString()).ok());
     }
@@ -113,39 +108,36 @@ TEST_F(DocumentNumberingTest, UlozPosledniSoubor) {
     };
     for (const auto& [fileName, expected] : cases) {
         SCOPED_TRACE(fileName.toStdString());
-        ASSERT_TRUE(UlozPosledniSoubor(state, fileName).ok());
+        ASSERT_TRUE(UlozPosledniSoubor(state, DocumentKind::Faktura, fileName).ok());
         EXPECT_EQ(stored(QStringLiteral("LastFile")), expected);
     }
-    const Status empty = UlozPosledniSoubor(state, QStringLiteral(".txt"));
+    const Status empty = UlozPosledniSoubor(state, DocumentKind::Faktura, QStringLiteral(".txt"));
     EXPECT_FALSE(empty.ok());
     EXPECT_EQ(stored(QStringLiteral("LastFile")), QStringLiteral("150121002_1"));
 }
 
 TEST_F(DocumentNumberingTest, VratPosledniSoubor) {
     store(QStringLiteral("LastFile"), QStringLiteral("150121001_8"));
-    ASSERT_TRUE(VratPosledniSoubor(state).ok());
+    ASSERT_TRUE(VratPosledniSoubor(state, DocumentKind::Faktura).ok());
     EXPECT_EQ(stored(QStringLiteral("LastFile")), QStringLiteral("150121001_7"));
 
-    state.gTypDovolena = true;
     store(QStringLiteral("LastDovolena"), QStringLiteral("X_10"));
-    ASSERT_TRUE(VratPosledniSoubor(state).ok());
+    ASSERT_TRUE(VratPosledniSoubor(state, DocumentKind::Dovolena).ok());
     EXPECT_EQ(stored(QStringLiteral("LastDovolena")), QStringLiteral("X_09"));
     store(QStringLiteral("LastDovolena"), QStringLiteral("X_00"));
-    ASSERT_TRUE(VratPosledniSoubor(state).ok());
+    ASSERT_TRUE(VratPosledniSoubor(state, DocumentKind::Dovolena).ok());
     EXPECT_EQ(stored(QStringLiteral("LastDovolena")), QStringLiteral("X_00"));
     EXPECT_EQ(stored(QStringLiteral("LastFile")), QStringLiteral("150121001_7"));
 
     // A missing key has no number to give back: its default is written unchanged, never below the first number.
-    state.gTypDovolena = false;
-    state.gTypUni = true;
-    ASSERT_TRUE(VratPosledniSoubor(state).ok());
+    ASSERT_TRUE(VratPosledniSoubor(state, DocumentKind::Uni).ok());
     EXPECT_EQ(stored(QStringLiteral("LastUni")), QStringLiteral("70000001"));
 }
 
 TEST_F(DocumentNumberingTest, ConfigurationThatCannotBeWritten) {
     AppState elsewhere(TextFiles::toPath(m_dir.path()) / "chybi" / "slozka");
-    const Status saved = UlozPosledniSoubor(elsewhere, QStringLiteral("150121001_7.txt"));
+    const Status saved = UlozPosledniSoubor(elsewhere, DocumentKind::Faktura, QStringLiteral("150121001_7.txt"));
     ASSERT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains(QStringLiteral("TRV7300.ini")));
-    EXPECT_FALSE(VratPosledniSoubor(elsewhere).ok());
+    EXPECT_FALSE(VratPosledniSoubor(elsewhere, DocumentKind::Faktura).ok());
 }

@@ -89,13 +89,13 @@ TEST_F(ValuationTest, DocumentKindTakesThousandsFromCharacter15)
     });
     const QString kod = QStringLiteral("2001234567890030");
     EXPECT_EQ(valueOf(t, kod), Currency::fromInt(200));
-    for (bool* kind : {&state.gTypDovolena, &state.gTypDarkove, &state.gTypUni}) {
-        *kind = true;
+    for (const DocumentKind kind : {DocumentKind::Dovolena, DocumentKind::Darkove, DocumentKind::Uni}) {
+        types->setDruhDokladu(kind);
         EXPECT_EQ(valueOf(t, kod), Currency::fromInt(3000));
         EXPECT_EQ(valueOf(t, QStringLiteral("2001234567890130")), Currency::fromInt(200)); // "0" and "1"
-        *kind = false;
+        types->setDruhDokladu(DocumentKind::Faktura);
     }
-    state.gTypDobropis = true; // a credit note is no such kind
+    types->setDruhDokladu(DocumentKind::Dobropis); // a credit note is no such kind
     EXPECT_EQ(valueOf(t, kod), Currency::fromInt(200));
 }
 

@@ -79,7 +79,8 @@ struct Reader {
     ReaderStop stop;
     ReaderState reader;
     ReadCounters counters;
-    PackageState package;
+    OpenPackage balik;
+    PackageState package{[this]() -> OpenPackage& { return balik; }};
     CodeBuffer buffer;
     DisplayBox display;
     ReceiptState receipt;

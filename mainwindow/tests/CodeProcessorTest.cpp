@@ -191,6 +191,7 @@ TEST_F(CodeProcessorTest, AStopAskedForDuringAPulseHoldsTheReaderUntilItsOwnWait
 TEST_F(CodeProcessorTest, ALineThatFailsIsReportedAndTheLinesAfterItAreProcessed) {
     // Package mode in EUR mode without the exchange rate: valuing a code fails.
     rig.state.sw.gFBalicky = true;
+    rig.packageFile = rig.root / "260310_001.bal";
     rig.state.sw.gFEuro = true;
     rig.receive(line(alfa(100)) + line(alfa(200)));
     EXPECT_EQ(rig.messages().size(), 2);
@@ -198,7 +199,7 @@ TEST_F(CodeProcessorTest, ALineThatFailsIsReportedAndTheLinesAfterItAreProcessed
     EXPECT_TRUE(rig.messages()[1].contains(alfa(200)));
     // Nothing is booked that is not in the package value.
     EXPECT_TRUE(rig.booked().isEmpty());
-    EXPECT_TRUE(rig.package.gSumaBalik.isZero());
+    EXPECT_TRUE(rig.balik.gSumaBalik.isZero());
     EXPECT_EQ(rig.pause.waits.size(), 2u);
 }
 

@@ -231,9 +231,11 @@ TEST_F(MainWindowLogicTest, APackageThatCannotBeWrittenKeepsTheWindowAndTheCodes
     state.gMode = QStringLiteral("STD");
     state.sw.gFBalicky = true;
     state.gMezBalicku = 10000;
-    ASSERT_TRUE(logic->control().startReceiving(folder, QStringLiteral("26121001.txt"), true, false).ok());
+    Receipt receipt;
+    receipt.soubor = folder / "26121001.txt";
     // The package file's folder is gone.
-    logic->setLblSoubor(TextFiles::toQString(folder / "zmizela" / "26121001.bal"));
+    receipt.balik.soubor = folder / "zmizela" / "26121001.bal";
+    ASSERT_TRUE(logic->control().startReceiving(std::move(receipt)).ok());
     port.deliver(QByteArrayLiteral("1234510000\r\n"));
     ASSERT_EQ(booked().size(), 1);
 

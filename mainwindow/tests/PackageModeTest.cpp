@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         rig.state.sw.gFBalicky = true;
         rig.state.gMezBalicku = 200;
-        rig.state.gCisloBaliku = 1;
+        rig.balik.gCisloBaliku = 1;
         rig.packageFile = rig.root / "260310_001.bal";
         rig.openPort();
     }
@@ -75,7 +75,7 @@ TEST_F(PackageModeTest, ACodeFillingThePackageOpensTheDialogAndEachAnswerClosesI
         rig.dialogAnswers = {c.answer};
 
         rig.receive(line(a));
-        EXPECT_EQ(rig.package.gSumaBalik, Currency::fromInt(150));
+        EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(150));
         EXPECT_EQ(rig.dialogsShown, 0);
         EXPECT_TRUE(rig.pause.waits.empty());
 
@@ -84,12 +84,12 @@ TEST_F(PackageModeTest, ACodeFillingThePackageOpensTheDialogAndEachAnswerClosesI
         EXPECT_EQ(rig.pause.waits, std::vector<qint64>{2000}); // the reader stops before the dialog
         const auto bytes = TextFiles::readBytes(rig.packageFile);
         EXPECT_EQ(bytes ? QString::fromLatin1(bytes.value()) : QStringLiteral("<missing>"), c.file);
-        EXPECT_EQ(rig.state.gCisloBaliku, c.number);
+        EXPECT_EQ(rig.balik.gCisloBaliku, c.number);
         // Written with a leading blank, read back by the profile reader without it.
         EXPECT_TRUE(QString::fromLatin1(TextFiles::readBytes(rig.root / "TRV7300.ini").value())
                         .contains(QStringLiteral("DalsiCisloBaliku=") + c.stored));
-        EXPECT_EQ(rig.package.gSumaVse, Currency::fromInt(c.total));
-        EXPECT_EQ(rig.package.gSumaBalik, Currency::fromInt(c.current));
+        EXPECT_EQ(rig.balik.gSumaVse, Currency::fromInt(c.total));
+        EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(c.current));
         EXPECT_EQ(rig.booked(), c.booked);
         EXPECT_EQ(rig.receiptEnds, c.receiptEnds);
         // Package mode does not advance the read counters.
@@ -97,7 +97,7 @@ TEST_F(PackageModeTest, ACodeFillingThePackageOpensTheDialogAndEachAnswerClosesI
         EXPECT_TRUE(rig.messages().isEmpty());
         // Answer 3 writes the next number's header last, a package without codes.
         if (c.answer == 1) {
-            EXPECT_EQ(rig.package.gColKodyPoslBaliku.codes(), (QStringList{a, b}));
+            EXPECT_EQ(rig.balik.gColKodyPoslBaliku.codes(), (QStringList{a, b}));
         }
     }
 }
@@ -116,32 +116,32 @@ TEST_F(PackageModeTest, APackageLeftAboveItsLimitTakesNoMoreCodes) {
 }
 
 TEST_F(PackageModeTest, ACodeOfThePackageSavedLastDiscardsTheCurrentPackage) {
-    rig.package.gColKodyPoslBaliku.append(alfa(50));
+    rig.balik.gColKodyPoslBaliku.append(alfa(50));
     rig.receive(line(alfa(100, 11111)) + line(alfa(50)) + line(alfa(20, 22222)));
     EXPECT_EQ(rig.prompts.records().size(), 2u);
     EXPECT_EQ(rig.messages()[0], QStringLiteral("Pozor! ") + alfa(50) + QStringLiteral(" je v jinem balicku."));
     // The code waiting behind it goes with the package, and the operator is told so.
     EXPECT_TRUE(rig.messages()[1].endsWith(alfa(20, 22222)));
     EXPECT_TRUE(rig.booked().isEmpty());
-    EXPECT_TRUE(rig.package.gSumaBalik.isZero());
-    EXPECT_TRUE(rig.package.gSumaVse.isZero());
-    EXPECT_TRUE(rig.package.gColKodyBaliku.isEmpty());
+    EXPECT_TRUE(rig.balik.gSumaBalik.isZero());
+    EXPECT_TRUE(rig.balik.gSumaVse.isZero());
+    EXPECT_TRUE(rig.balik.gColKodyBaliku.isEmpty());
     EXPECT_TRUE(rig.buffer.isEmpty());
 }
 
 TEST_F(PackageModeTest, ACodeReadTwiceInOnePackageCountsOnceAndNoReadsAreDropped) {
     rig.receive(line(alfa(40)) + "NOREAD\r\n" + line(alfa(40)));
-    EXPECT_EQ(rig.package.gSumaBalik, Currency::fromInt(40));
-    EXPECT_EQ(rig.package.gSumaVse, Currency::fromInt(40));
+    EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(40));
+    EXPECT_EQ(rig.balik.gSumaVse, Currency::fromInt(40));
     EXPECT_EQ(rig.booked(), (QStringList{alfa(40), alfa(40)}));
-    EXPECT_EQ(rig.package.gColKodyBaliku.codes(), (QStringList{alfa(40), alfa(40)}));
+    EXPECT_EQ(rig.balik.gColKodyBaliku.codes(), (QStringList{alfa(40), alfa(40)}));
     EXPECT_EQ(rig.counters.gPocetCteni(), 0);
 }
 
 // The value of all packages spans packages no longer in memory: a code that would carry it past the money type's
 // range is refused and changes no sum.
 TEST_F(PackageModeTest, ACodeTheValueOfAllPackagesCannotTakeIsRefused) {
-    rig.package.gSumaVse = Currency::max() - Currency::fromInt(100);
+    rig.balik.gSumaVse = Currency::max() - Currency::fromInt(100);
     rig.receive(line(alfa(150)) + line(alfa(50, 22222)));
     EXPECT_EQ(
         rig.messages(),
@@ -151,9 +151,9 @@ TEST_F(PackageModeTest, ACodeTheValueOfAllPackagesCannotTakeIsRefused) {
                                    "Kč).")});
     EXPECT_EQ(rig.pause.waits.size(), 1u);
     EXPECT_EQ(rig.booked(), QStringList{alfa(50, 22222)});
-    EXPECT_EQ(rig.package.gColKodyBaliku.codes(), QStringList{alfa(50, 22222)});
-    EXPECT_EQ(rig.package.gSumaBalik, Currency::fromInt(50));
-    EXPECT_EQ(rig.package.gSumaVse, Currency::max() - Currency::fromInt(50));
+    EXPECT_EQ(rig.balik.gColKodyBaliku.codes(), QStringList{alfa(50, 22222)});
+    EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(50));
+    EXPECT_EQ(rig.balik.gSumaVse, Currency::max() - Currency::fromInt(50));
 }
 
 TEST_F(PackageModeTest, TheValueIsTakenFromTheTypeTheCodeIsBookedTo) {
@@ -161,6 +161,7 @@ TEST_F(PackageModeTest, TheValueIsTakenFromTheTypeTheCodeIsBookedTo) {
     // Delta (value in digits 1-3), since Alfa's list refuses 55.
     ReaderRig two({{QStringLiteral("Alfa Stravenky"), 10, 6, 3}, {QStringLiteral("Delta Karty"), 10, 1, 3}});
     two.state.sw.gFBalicky = true;
+    two.packageFile = two.root / "260310_001.bal";
     two.state.gMezBalicku = 1000;
     const auto alfaType = two.state.gColStrav->Item(1);
     alfaType->RozlisovaciCislo = QStringLiteral("55");
@@ -169,7 +170,7 @@ TEST_F(PackageModeTest, TheValueIsTakenFromTheTypeTheCodeIsBookedTo) {
     two.openPort();
     two.receive("5512310000\r\n");
     EXPECT_EQ(two.state.gColStrav->Item(1)->Polozky->count(), 1);
-    EXPECT_EQ(two.package.gSumaBalik, Currency::fromInt(100));
+    EXPECT_EQ(two.balik.gSumaBalik, Currency::fromInt(100));
 }
 
 TEST_F(PackageModeTest, AnUnrecognisedCodeChangesNoSum) {
@@ -180,8 +181,8 @@ TEST_F(PackageModeTest, AnUnrecognisedCodeChangesNoSum) {
     alfaType->delka1PoziceRC1 = 1;
     rig.receive(line(alfa(100)) + line(alfa(60, 99000)));
     EXPECT_EQ(rig.messages(), QStringList{QStringLiteral("Stravenka ") + alfa(100) + QStringLiteral(" nerozpoznana.")});
-    EXPECT_EQ(rig.package.gSumaBalik, Currency::fromInt(60));
-    EXPECT_EQ(rig.package.gColKodyBaliku.codes(), QStringList{alfa(60, 99000)});
+    EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(60));
+    EXPECT_EQ(rig.balik.gColKodyBaliku.codes(), QStringList{alfa(60, 99000)});
 }
 
 TEST_F(PackageModeTest, CodesWaitingWhenThePackageIsSavedAreNamedAndTheDialogsOwnArrivalsToo) {
@@ -199,13 +200,14 @@ TEST_F(PackageModeTest, CodesWaitingWhenThePackageIsSavedAreNamedAndTheDialogsOw
     ReaderRig other;
     other.state.sw.gFBalicky = true;
     other.state.gMezBalicku = 200;
+    other.packageFile = other.root / "260310_002.bal";
     other.openPort();
     other.dialogAnswers = {2};
     other.whileDialog = [&] { other.receive(line(alfa(30, 77777))); };
     other.receive(line(alfa(250)));
     EXPECT_EQ(other.booked(), QStringList{alfa(30, 77777)});
-    EXPECT_EQ(other.package.gSumaBalik, Currency::fromInt(30));
-    EXPECT_EQ(other.package.gSumaVse, Currency::fromInt(30));
+    EXPECT_EQ(other.balik.gSumaBalik, Currency::fromInt(30));
+    EXPECT_EQ(other.balik.gSumaVse, Currency::fromInt(30));
 }
 
 TEST_F(PackageModeTest, APackageFileThatCannotBeWrittenLosesNothing) {
@@ -215,15 +217,15 @@ TEST_F(PackageModeTest, APackageFileThatCannotBeWrittenLosesNothing) {
     ASSERT_EQ(rig.messages().size(), 1);
     EXPECT_TRUE(rig.messages()[0].contains(QStringLiteral("x.bal")));
     EXPECT_EQ(rig.booked(), QStringList{alfa(250)});
-    EXPECT_EQ(rig.state.gCisloBaliku, 1);
+    EXPECT_EQ(rig.balik.gCisloBaliku, 1);
     EXPECT_EQ(nextNumberStored(), QStringLiteral("1"));
-    EXPECT_EQ(rig.package.gSumaBalik, Currency::fromInt(250));
+    EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(250));
 }
 
 TEST(PackageFileTest, PackagesFollowEachOtherInTheFile) {
     QTemporaryDir dir;
     const auto file = TextFiles::toPath(dir.path()) / "a.bal";
-    PackageState package;
+    OpenPackage package;
     package.gColKodyBaliku.append(QStringLiteral("111"));
     ASSERT_TRUE(UlozBalik(file, 1, QStringList{QStringLiteral("111"), QStringLiteral("222")}, package).ok());
     EXPECT_TRUE(package.gColKodyBaliku.isEmpty());

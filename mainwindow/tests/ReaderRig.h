@@ -170,7 +170,6 @@ struct ReaderRig {
             return dialogAnswers.empty() ? 0 : takeFront(dialogAnswers);
         };
         w.konecpr = [this] { ++receiptEnds; };
-        w.lblSoubor = [this] { return packageFile; };
         return w;
     }
 
@@ -206,7 +205,10 @@ struct ReaderRig {
     ReaderStop stop;
     ReaderState reader;
     ReadCounters counters;
-    PackageState package;
+    // The running receipt's packages: read in packages once it has a package file.
+    OpenPackage balik;
+    std::filesystem::path& packageFile = balik.soubor;
+    PackageState package{[this]() -> OpenPackage& { return balik; }};
     CodeBuffer buffer;
     DisplayBox display;
     ReceiptState receipt;
@@ -215,7 +217,6 @@ struct ReaderRig {
     std::function<void()> whileDialog;
     int dialogsShown = 0;
     int receiptEnds = 0;
-    std::filesystem::path packageFile;
     CodeProcessor processor;
     ReceiveLoop loop;
     ReaderCommands commands;

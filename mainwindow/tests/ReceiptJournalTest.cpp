@@ -17,6 +17,14 @@ QByteArray bytesOf(const std::filesystem::path& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// A cash-desk receipt of the day file `file`, ended by a save.
+Receipt intoFile(const std::filesystem::path& file, bool created) {
+    Receipt receipt;
+    receipt.soubor = file;
+    receipt.vytvorenNovy = created;
+    return receipt;
+}
+
 class ReceiptJournalTest : public ::testing::Test {
 protected:
     std::shared_ptr<CPolozka> book(const QString& code) { return book(journal, code); }
@@ -32,7 +40,7 @@ protected:
 
 TEST_F(ReceiptJournalTest, BookedCodesAreOnDiskAsTheyAreBookedAndLeaveItWithMemory) {
     ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
-    journal.begin(file, true);
+    journal.begin(intoFile(file, true));
     ASSERT_TRUE(book(alfa(100)));
     ASSERT_TRUE(book(alfa(200, 22222)));
     // A code booking refuses (no such type) is not written.
@@ -56,8 +64,7 @@ TEST_F(ReceiptJournalTest, BookedCodesAreOnDiskAsTheyAreBookedAndLeaveItWithMemo
 TEST_F(ReceiptJournalTest, StornoRemovesACreatedFileAndPutsAnAppendedOneBack) {
     // Created by this receipt.
     ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
-    rig.state.gSouborVytvorenNovy = true;
-    journal.begin(file, true);
+    journal.begin(intoFile(file, true));
     ASSERT_TRUE(book(alfa(100)));
     EXPECT_TRUE(journal.zahod().ok());
     EXPECT_FALSE(TextFiles::exists(file));
@@ -69,8 +76,7 @@ TEST_F(ReceiptJournalTest, StornoRemovesACreatedFileAndPutsAnAppendedOneBack) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(earlier);
     f.close();
-    rig.state.gSouborVytvorenNovy = false;
-    journal.begin(file, false);
+    journal.begin(intoFile(file, false));
     ASSERT_TRUE(book(alfa(100)));
     EXPECT_EQ(bytesOf(file), earlier + "\r\n" + alfa(100).toLatin1() + "\r\n");
     EXPECT_TRUE(journal.zahod().ok());
@@ -78,7 +84,7 @@ TEST_F(ReceiptJournalTest, StornoRemovesACreatedFileAndPutsAnAppendedOneBack) {
 
     // An empty file that was there before the receipt is appended to, not created: it is put back empty.
     ASSERT_TRUE(TextFiles::writeBytes(file, QByteArray()).ok());
-    journal.begin(file, false);
+    journal.begin(intoFile(file, false));
     ASSERT_TRUE(book(alfa(100)));
     EXPECT_EQ(journal.zahozeni().fate, ReceiptRecord::Discard::Fate::PutBack);
     EXPECT_TRUE(journal.zahod().ok());
@@ -95,18 +101,18 @@ TEST_F(ReceiptJournalTest, AResumedReceiptDiscardedPutsTheFileBackAsItWasBeforeI
         ASSERT_TRUE(TextFiles::writeBytes(file, earlier).ok());
         {
             ReceiptJournal first{rig.state, rig.prompts};
-            first.begin(file, earlier.isEmpty());
+            first.begin(intoFile(file, earlier.isEmpty()));
             ASSERT_TRUE(book(first, alfa(200, 22222)));
             ASSERT_TRUE(book(first, alfa(100)));
         }
         {
             ReceiptJournal resumed{rig.state, rig.prompts};
-            resumed.begin(file, false);
+            resumed.begin(intoFile(file, false));
             resumed.obnov(*rig.state.gColStrav);
             ASSERT_TRUE(book(resumed, alfa(300, 33333)));
         }
         ReceiptJournal last{rig.state, rig.prompts};
-        last.begin(file, false);
+        last.begin(intoFile(file, false));
         ASSERT_TRUE(book(last, alfa(400, 44444)));
         const ReceiptRecord::Discard discard = last.zahozeni();
         EXPECT_EQ(discard.fate,
@@ -134,19 +140,19 @@ TEST_F(ReceiptJournalTest, ADiscardAfterACutShortSaveKeepsWhatThatSaveWroteAndSt
                               QStringLiteral("export Alfa")};
     {
         ReceiptJournal first{rig.state, rig.prompts};
-        first.begin(file, true);
+        first.begin(intoFile(file, true));
         ASSERT_TRUE(book(first, alfa(200, 22222)));
         ASSERT_TRUE(book(first, alfa(100)));
-        ASSERT_TRUE(ReceiptRecord::saveStarted(rig.root, file, {}, outputs).ok());
+        ASSERT_TRUE(ReceiptRecord::saveStarted(rig.root, file, intoFile(file, true), outputs).ok());
     }
     const QByteArray saved = bytesOf(file);
     {
         ReceiptJournal resumed{rig.state, rig.prompts};
-        resumed.begin(file, false);
+        resumed.begin(intoFile(file, false));
         ASSERT_TRUE(book(resumed, alfa(300, 33333)));
     }
     ReceiptJournal last{rig.state, rig.prompts};
-    last.begin(file, false);
+    last.begin(intoFile(file, false));
     ASSERT_TRUE(book(last, alfa(400, 44444)));
     const ReceiptRecord::Discard discard = last.zahozeni();
     EXPECT_EQ(discard.fate, ReceiptRecord::Discard::Fate::PutBack);
@@ -163,8 +169,8 @@ TEST_F(ReceiptJournalTest, ADiscardAfterACutShortSaveKeepsWhatThatSaveWroteAndSt
 
     // Taken up again and saved to the end: nothing is left to tell.
     ReceiptJournal again{rig.state, rig.prompts};
-    again.begin(file, false);
-    ASSERT_TRUE(ReceiptRecord::saveStarted(rig.root, file, {}, outputs).ok());
+    again.begin(intoFile(file, false));
+    ASSERT_TRUE(ReceiptRecord::saveStarted(rig.root, file, intoFile(file, true), outputs).ok());
     EXPECT_FALSE(ReceiptRecord::read(rig.root).front().afterCutShortSave);
     again.end();
     EXPECT_FALSE(TextFiles::exists(ReceiptRecord::recordFile(rig.root)));
@@ -188,7 +194,7 @@ TEST_F(ReceiptJournalTest, ARecordOfTheEarlierFormStillTellsItsReceiptAndItsCutS
     std::vector<ReceiptRecord::Entry> entries = record(file);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].file, file);
-    EXPECT_EQ(entries[0].ids.depo, QStringLiteral("D1"));
+    EXPECT_EQ(entries[0].receipt.gDepo, QStringLiteral("D1"));
     EXPECT_EQ(entries[0].outputs, outputs);
 
     entries = record(other);
@@ -200,7 +206,7 @@ TEST_F(ReceiptJournalTest, ARecordOfTheEarlierFormStillTellsItsReceiptAndItsCutS
 }
 
 TEST_F(ReceiptJournalTest, AFileThatCannotBeWrittenIsToldOnceAndBookingGoesOn) {
-    journal.begin(rig.root / "missing-folder" / "x.txt", true);
+    journal.begin(intoFile(rig.root / "missing-folder" / "x.txt", true));
     ASSERT_TRUE(book(alfa(100)));
     ASSERT_TRUE(book(alfa(200, 22222)));
     EXPECT_EQ(rig.messages().size(), 1);
@@ -213,7 +219,7 @@ TEST_F(ReceiptJournalTest, AWriteToAFullDiskSaysTheDiskIsFull) {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
     std::filesystem::create_symlink("/dev/full", file);
-    journal.begin(file, false);
+    journal.begin(intoFile(file, false));
     ASSERT_TRUE(book(alfa(100)));
     ASSERT_TRUE(book(alfa(200, 22222)));
     ASSERT_EQ(rig.messages().size(), 1);

@@ -85,7 +85,6 @@ TEST_F(StartupTest, SettingsAndLanguageFileOfAnInstallation) {
                              QString(24, u'0') + QStringLiteral("1\r\n[User]\r\nMode=AUT\r\n"));
     write("langCS.ini", QStringLiteral("[frmPrijemSec]\r\nTRVZpracStrav=Zpracování stravenek\r\n"));
     AppState state;
-    state.gTypDarkove = true;
     state.gKontrolaPlatnostiZap = false;
     ScriptedPrompts prompts;
     ASSERT_TRUE(Main(state, m_folder, prompts).ok());
@@ -97,7 +96,6 @@ TEST_F(StartupTest, SettingsAndLanguageFileOfAnInstallation) {
     EXPECT_TRUE(state.sw.gFBalicky);
     EXPECT_EQ(state.gMode, QStringLiteral("AUT"));
     EXPECT_EQ(state.gDatovyAdresar, m_folder / "data");
-    EXPECT_FALSE(state.gTypDarkove);
     EXPECT_TRUE(state.gKontrolaPlatnostiZap);
 }
 

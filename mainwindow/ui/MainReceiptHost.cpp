@@ -26,15 +26,8 @@ std::optional<ReceiptHost::PortFailure> MainReceiptHost::portFailure() const {
     return m_logic.receiptPort().portFailure();
 }
 
-void MainReceiptHost::setReceiptFile(const std::filesystem::path& folder, const QString& fileName, bool createdByStart,
-                                     bool intoPackageFile) {
-    m_logic.setDatovySoubor(fileName);
-    m_logic.control().showReceiptFile(folder / TextFiles::toPath(fileName), m_logic.state().sw.gFBalicky);
-    m_logic.control().receiptStarted(folder / TextFiles::toPath(fileName), createdByStart, intoPackageFile);
-}
-
-void MainReceiptHost::setReceiptWithoutFile() {
-    m_logic.control().receiptStarted({}, false);
+void MainReceiptHost::receiptStarted(Receipt receipt) {
+    m_logic.control().receiptStarted(std::move(receipt));
 }
 
 // The display box keeps its caret at the end by itself: it only ever grows at the end or is replaced whole.
@@ -59,22 +52,15 @@ ReaderControl& MainReceiptHost::reader() {
     return m_logic.readerStop();
 }
 
-void MainReceiptHost::setPackageSums(Currency sumaVse, Currency sumaBalik) {
-    m_logic.package().gSumaVse = sumaVse;
-    m_logic.package().gSumaBalik = sumaBalik;
-    m_logic.package().notifyChanged();
-}
-
-void MainReceiptHost::setTrideni(bool on) {
-    m_logic.setTrideni(on);
-}
-
 void MainReceiptHost::setCaption(const QString& text) {
     if (m_window.setCaption)
         m_window.setCaption(text);
 }
 
 std::shared_ptr<CPolozka> MainReceiptHost::PridejKod(Booking& booking, const QString& kod, qint32 druh) {
+    // Typed into a receipt read in packages, a code goes into the open package as a read one does.
+    if (m_logic.processor().readsInPackages())
+        return m_logic.processor().pridejDoBaliku(kod, druh);
     return m_logic.journal().PridejKod(booking, kod, druh);
 }
 

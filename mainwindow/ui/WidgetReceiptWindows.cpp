@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Conventions.h"
 #include "platform/TextFiles.h"
+#include "receipt/ReceiptTakeUp.h"
 #include "receipt/ui/frmPrijem.h"
 #include "receipt/ui/frmPrijemSec.h"
 #include "receipt/ui/frmRucne.h"
@@ -57,19 +58,20 @@ void WidgetReceiptWindows::attach(frmHlavni& window) {
 bool WidgetReceiptWindows::frmPrijem(bool withSm) {
     if (m_window == nullptr)
         return false;
-    const QString appendTo = std::exchange(m_appendAtStart, QString());
     if (withSm) {
         trv::frmPrijemSec dialog(m_state, m_prompts, m_clock, *m_host, m_window);
-        // The append the operator asked for starts as the start button would start it; refused, the dialog
-        // shows with it chosen.
-        if (appendTo.isEmpty() || !dialog.startAppend(appendTo, m_appendIds))
-            dialog.exec();
+        dialog.exec();
         return true;
     }
     trv::frmPrijem dialog(m_state, m_prompts, m_clock, *m_host);
-    if (appendTo.isEmpty() || !dialog.startAppend(appendTo))
-        dialog.exec();
+    dialog.exec();
     return true;
+}
+
+Status WidgetReceiptWindows::prevezmiPrijem(Receipt receipt) {
+    if (m_window == nullptr)
+        return ReceiptWindows::prevezmiPrijem(std::move(receipt));
+    return ReceiptTakeUp(m_state, m_prompts, *m_host).start(std::move(receipt));
 }
 
 bool WidgetReceiptWindows::frmRucne() {
@@ -95,23 +97,22 @@ bool WidgetReceiptWindows::frmSafeBag() {
 std::optional<int> WidgetReceiptWindows::frmKontrVyc() {
     if (m_window == nullptr)
         return std::nullopt;
-    fillReceipt();
-    trv::frmKontrVyc dialog(m_state, m_receipt, m_prompts, m_clock, m_printer, hooks(), m_window);
+    trv::frmKontrVyc dialog(m_state, receipt(), m_prompts, m_clock, m_printer, hooks(), m_window);
     return static_cast<int>(dialog.Start());
 }
 
-std::optional<bool> WidgetReceiptWindows::frmUkonceniPr(const QString& fileLabel, bool show) {
+std::optional<bool> WidgetReceiptWindows::frmUkonceniPr() {
     if (m_window == nullptr)
         return std::nullopt;
-    fillReceipt();
-    m_receipt.gTrideni = !show;
+    Receipt& closed = receipt();
+    const bool show = !closed.gTrideni();
     // Sorting mode loads the window and keeps it hidden (the receipt is handed to it); the next end outside
     // sorting mode shows that same window, loaded again on the receipt's codes. Shown, it ends accepted exactly
     // when the receipt was saved or discarded.
     if (m_hiddenClosing.isNull())
-        m_hiddenClosing = new trv::frmUkonceniPr(m_state, m_receipt, m_prompts, m_clock, m_printer, hooks(), m_window);
+        m_hiddenClosing = new trv::frmUkonceniPr(m_state, closed, m_prompts, m_clock, m_printer, hooks(), m_window);
     QPointer<trv::frmUkonceniPr> dialog = m_hiddenClosing;
-    const bool loaded = dialog->Form_Load(TextFiles::toPath(fileLabel));
+    const bool loaded = dialog->Form_Load(closed.soubor);
     bool ended = loaded;
     if (loaded && show) {
         dialog->exec();
@@ -159,23 +160,14 @@ ClosingHooks WidgetReceiptWindows::hooks() {
     return hooks;
 }
 
-// The receipt is known by what its start recorded; a receipt no start has dated (none has run in this session)
-// is dated the day it is closed on. The sorting mode is the main window's, the kind the receipt journal's.
-void WidgetReceiptWindows::fillReceipt() {
-    m_receipt.gDatumPrijmu = m_state.gDatumPrijmu.isEmpty() ? dateYYMMDD(m_clock.today()) : m_state.gDatumPrijmu;
-    m_receipt.gSM = m_state.gSM;
-    m_receipt.gOperator = m_state.gOperator;
-    m_receipt.gDatumOdvodu = m_state.gDatumOdvodu;
-    m_receipt.gDepo = m_state.gDepo;
-    m_receipt.gIdentObalky = m_state.gIdentObalky;
-    m_receipt.gIdentFA = m_state.gIdentFA;
-    m_receipt.gNemazatSoubor = m_state.gNemazatSoubor;
-    m_receipt.zakaznik = {m_state.gZakCislo,    m_state.gZakIC,      m_state.gZakNazev,    m_state.gZakAdresa,
-                          m_state.gZakOdpovida, m_state.gZakTelefon, m_state.gZakCisloSpol};
-    m_receipt.gTrideni = m_window->logic().gTrideni();
-    // The kind is the receipt's own, as its start began it: the working mode may have been chosen since for the
-    // next receipt, and a receipt started from the menu is a day-file receipt whatever mode an earlier one left.
-    m_receipt.safeBag = m_window->logic().journal().safeBag();
+// The running receipt, whole, as its start made it: the working mode may have been chosen since for the next
+// receipt, and no setting changed since changes it. One that no start has dated (a safe bag, Barcode.txt from a
+// menu start) is dated the day it is closed on.
+Receipt& WidgetReceiptWindows::receipt() {
+    Receipt& running = m_window->logic().prijem();
+    if (running.gDatumPrijmu.isEmpty())
+        running.gDatumPrijmu = dateYYMMDD(m_clock.today());
+    return running;
 }
 
 void WidgetReceiptWindows::caretToEnd() {

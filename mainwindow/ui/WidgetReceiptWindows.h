@@ -1,6 +1,6 @@
 #pragma once
 
-#include "closing/ReceiptInfo.h"
+#include "closing/ClosingHooks.h"
 #include "mainwindow/ReceiptWindows.h"
 
 #include <QPointer>
@@ -30,24 +30,18 @@ public:
     void attach(frmHlavni& window);
 
     bool frmPrijem(bool withSm) override;
-    void appendAtNextStart(const QString& fileName, const ReceiptRecord::Ids& ids = {}) override {
-        m_appendAtStart = fileName;
-        m_appendIds = ids;
-    }
-    bool appendWaiting() const override { return !m_appendAtStart.isEmpty(); }
+    Status prevezmiPrijem(Receipt receipt) override;
     bool frmRucne() override;
     bool frmSafeBag() override;
     std::optional<int> frmKontrVyc() override;
-    std::optional<bool> frmUkonceniPr(const QString& fileLabel, bool show) override;
+    std::optional<bool> frmUkonceniPr() override;
     bool frmSoubory() override;
     bool frmNajdiStrav() override;
 
-    // What the receipt start and the statement save know of the current receipt.
-    ReceiptInfo& receipt() { return m_receipt; }
-
 private:
     ClosingHooks hooks();
-    void fillReceipt();
+    // The running receipt, as the closing windows show and save it.
+    Receipt& receipt();
     void caretToEnd();
 
     AppState& m_state;
@@ -56,11 +50,8 @@ private:
     Printer& m_printer;
     frmHlavni* m_window = nullptr;
     std::unique_ptr<MainReceiptHost> m_host;
-    ReceiptInfo m_receipt;
     // The closing window loaded in sorting mode and kept hidden; owned by the main window as its parent.
     QPointer<trv::frmUkonceniPr> m_hiddenClosing;
-    QString m_appendAtStart;
-    ReceiptRecord::Ids m_appendIds;
 };
 
 } // namespace trv

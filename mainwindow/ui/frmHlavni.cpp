@@ -425,11 +425,12 @@ void frmHlavni::showCountersPending() {
 void frmHlavni::packageChanged(bool withNumber) {
     if (!m_counterPack)
         return;
-    const PackageState& package = m_logic->package();
-    m_counterPack->setAllPackagesValue(wholeUnits(package.gSumaVse));
-    m_counterPack->setCurrentPackageValue(wholeUnits(package.gSumaBalik));
+    // The running receipt's packages; none running, the number its first package will take.
+    const OpenPackage& balik = m_logic->package().balik();
+    m_counterPack->setAllPackagesValue(wholeUnits(balik.gSumaVse));
+    m_counterPack->setCurrentPackageValue(wholeUnits(balik.gSumaBalik));
     if (withNumber)
-        m_counterPack->setPackageNumber(m_state.gCisloBaliku);
+        m_counterPack->setPackageNumber(m_logic->control().receiptRuns() ? balik.gCisloBaliku : m_state.gCisloBaliku);
 }
 
 void frmHlavni::displayAppended(const QString& chunk) {

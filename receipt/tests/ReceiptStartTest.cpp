@@ -133,21 +133,19 @@ TEST_F(ReceiptStartTest, TheStartRecordsWhetherTheFileHoldsEarlierReadings) {
     writeData(QStringLiteral("241208001_1.txt"), QStringLiteral("NOREAD\r\n"));
     addType(QStringLiteral("Alfa"), 3, 0);
 
-    state.gSouborVytvorenNovy = true;
     ReceiptStartInput append;
     append.mode = ReceiptStartMode::Append;
     append.chosenFile = QStringLiteral("241208001_1.txt");
     EXPECT_EQ(start(append).kind, Kind::Started);
-    EXPECT_FALSE(state.gSouborVytvorenNovy);
+    EXPECT_FALSE(host.startedReceipt().vytvorenNovy);
 
     ReceiptStartInput barcode;
     barcode.mode = ReceiptStartMode::Barcode;
     EXPECT_EQ(start(barcode).kind, Kind::Started);
-    EXPECT_TRUE(state.gSouborVytvorenNovy);
+    EXPECT_TRUE(host.startedReceipt().vytvorenNovy);
 
-    state.gSouborVytvorenNovy = false;
     EXPECT_EQ(start(newFile("001", "1")).kind, Kind::Started);
-    EXPECT_TRUE(state.gSouborVytvorenNovy);
+    EXPECT_TRUE(host.startedReceipt().vytvorenNovy);
 }
 
 TEST_F(ReceiptStartTest, TheStartRecordsTheReceiptsDateCashDeskAndOrder) {
@@ -171,20 +169,20 @@ TEST_F(ReceiptStartTest, TheStartRecordsTheReceiptsDateCashDeskAndOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state.gDatumPrijmu = state.gSM = state.gPoradi = QStringLiteral("stale");
         ReceiptStartInput in = c.input;
         in.chosenFile = QString::fromLatin1(c.chosenFile);
         ASSERT_EQ(start(in).kind, Kind::Started);
-        EXPECT_EQ(state.gDatumPrijmu, QLatin1String(c.recorded[0]));
-        EXPECT_EQ(state.gSM, QLatin1String(c.recorded[1]));
-        EXPECT_EQ(state.gPoradi, QLatin1String(c.recorded[2]));
+        EXPECT_EQ(host.startedReceipt().gDatumPrijmu, QLatin1String(c.recorded[0]));
+        EXPECT_EQ(host.startedReceipt().gSM, QLatin1String(c.recorded[1]));
+        EXPECT_EQ(host.startedReceipt().gPoradi, QLatin1String(c.recorded[2]));
     }
 
-    // A start that fails leaves the previous receipt's details alone.
-    state.gSM = QStringLiteral("005");
-    host.setPortOpens(false);
-    EXPECT_EQ(start(newFile("009", "1")).kind, Kind::Failed);
-    EXPECT_EQ(state.gSM, QStringLiteral("005"));
+    // A start that fails starts no receipt.
+    RecordingReceiptHost failing;
+    failing.setPortOpens(false);
+    ReceiptStart failed(state, prompts, clock, failing);
+    EXPECT_EQ(failed.start(newFile("009", "1")).kind, Kind::Failed);
+    EXPECT_FALSE(failing.started());
 }
 
 TEST_F(ReceiptStartTest, AppendingBooksStoredCodesWithoutValueTableEntryAndNamesUnknownLines) {

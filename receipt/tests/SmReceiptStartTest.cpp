@@ -232,7 +232,7 @@ TEST_F(SmReceiptStartTest, RoadANewBarcodeFileRoadBANewDayFile) {
     EXPECT_EQ(readData(QStringLiteral("Barcode.txt")), QString());
     EXPECT_EQ(host.fileName(), QStringLiteral("Barcode.txt"));
     EXPECT_EQ(host.calls().mid(0, 2), kReaderOn);
-    EXPECT_EQ(state.gDatumOdvodu, QDate(2024, 11, 30));
+    EXPECT_EQ(host.startedReceipt().gDatumOdvodu, QDate(2024, 11, 30));
 
     state.sw.gFBalikyTyden = true;
     const auto outcome = start(newFile("007", "Novák", "2"));
@@ -241,13 +241,13 @@ TEST_F(SmReceiptStartTest, RoadANewBarcodeFileRoadBANewDayFile) {
     EXPECT_EQ(host.fileName(), QStringLiteral("241209_007_Novák_2_12_3.txt"));
     EXPECT_EQ(host.folder(), dataFolder);
     EXPECT_TRUE(host.receiving());
-    EXPECT_EQ(state.gSM, QStringLiteral("007"));
-    EXPECT_EQ(state.gOperator, QStringLiteral("Novák"));
-    EXPECT_EQ(state.gDatumPrijmu, QStringLiteral("241209"));
-    EXPECT_EQ(state.gDatumOdvodu, QDate(2024, 11, 30));
+    EXPECT_EQ(host.startedReceipt().gSM, QStringLiteral("007"));
+    EXPECT_EQ(host.startedReceipt().gOperator, QStringLiteral("Novák"));
+    EXPECT_EQ(host.startedReceipt().gDatumPrijmu, QStringLiteral("241209"));
+    EXPECT_EQ(host.startedReceipt().gDatumOdvodu, QDate(2024, 11, 30));
     EXPECT_EQ(state.gDatumSouboru, QStringLiteral("241209"));
-    EXPECT_FALSE(state.gNemazatSoubor);
-    EXPECT_TRUE(state.gSouborVytvorenNovy);
+    EXPECT_FALSE(host.startedReceipt().gNemazatSoubor);
+    EXPECT_TRUE(host.startedReceipt().vytvorenNovy);
 }
 
 TEST_F(SmReceiptStartTest, APortThatDoesNotOpenLeavesNoNewFile) {
@@ -313,7 +313,6 @@ TEST_F(SmReceiptStartTest, RoadCAppendReadsTheNameByItsForm) {
         host = RecordingReceiptHost();
         prompts = ScriptedPrompts();
         state.sw.gFDatumOdvodu = c.switch34;
-        state.gSM = QStringLiteral("before");
         const QString name = QString::fromUtf8(c.name);
         writeData(name, QStringLiteral("500123\r\n\r\n50012345\r\n500123\r\n"));
         const auto outcome = start(append(name));
@@ -323,17 +322,17 @@ TEST_F(SmReceiptStartTest, RoadCAppendReadsTheNameByItsForm) {
                       QStringLiteral("Soubor ") + name +
                           (c.switch34 ? QStringLiteral(" bez data odvodu") : QStringLiteral(" má neznámý tvar")));
             EXPECT_TRUE(host.calls().isEmpty());
-            EXPECT_EQ(state.gSM, QStringLiteral("before"));
+            EXPECT_FALSE(host.started());
             continue;
         }
         ASSERT_EQ(outcome.kind, Kind::Started) << outcome.message.toStdString();
         EXPECT_EQ(host.calls().mid(0, 2), kReaderOn);
-        EXPECT_EQ(state.gSM, QString::fromUtf8(c.sm));
-        EXPECT_EQ(state.gOperator, QString::fromUtf8(c.op));
-        EXPECT_EQ(state.gDatumPrijmu, QString::fromUtf8(c.datum));
-        EXPECT_EQ(state.gDatumOdvodu, QDate(2024, 11, 30));
-        EXPECT_TRUE(state.gNemazatSoubor);
-        EXPECT_FALSE(state.gSouborVytvorenNovy);
+        EXPECT_EQ(host.startedReceipt().gSM, QString::fromUtf8(c.sm));
+        EXPECT_EQ(host.startedReceipt().gOperator, QString::fromUtf8(c.op));
+        EXPECT_EQ(host.startedReceipt().gDatumPrijmu, QString::fromUtf8(c.datum));
+        EXPECT_EQ(host.startedReceipt().gDatumOdvodu, QDate(2024, 11, 30));
+        EXPECT_TRUE(host.startedReceipt().gNemazatSoubor);
+        EXPECT_FALSE(host.startedReceipt().vytvorenNovy);
         // Empty lines are skipped; a repeated code is booked again and counted.
         EXPECT_EQ(booked(),
                   (QStringList{QStringLiteral("500123/1"), QStringLiteral("500123/1"), QStringLiteral("50012345/1")}));
@@ -372,9 +371,9 @@ TEST_F(SmReceiptStartTest, RoadsDAndFNumberThePackagesAfterThoseInTheFile) {
         ASSERT_EQ(start(in).kind, Kind::Started);
         EXPECT_EQ(host.calls().mid(0, 2), kReaderOn);
         EXPECT_EQ(host.fileName(), name + QStringLiteral(".bal"));
-        EXPECT_EQ(state.gCisloBaliku, c.cislo);
-        EXPECT_EQ(host.sumaVse(), Currency::fromInt(c.vse));
-        EXPECT_TRUE(host.sumaBalik().isZero());
+        EXPECT_EQ(host.startedReceipt().balik.gCisloBaliku, c.cislo);
+        EXPECT_EQ(host.startedReceipt().balik.gSumaVse, Currency::fromInt(c.vse));
+        EXPECT_TRUE(host.startedReceipt().balik.gSumaBalik.isZero());
         // Stored at once: the main window's load reads the stored number after its first receipt start.
         EXPECT_EQ(state.config.CtiKonfig(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), {}),
                   QString::number(c.cislo));
@@ -390,10 +389,10 @@ TEST_F(SmReceiptStartTest, RoadsDAndFNumberThePackagesAfterThoseInTheFile) {
         prompts = ScriptedPrompts();
         setConfig(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), QStringLiteral("7"));
         ASSERT_EQ(start(append(name + QStringLiteral(".bal"))).kind, Kind::Started);
-        EXPECT_EQ(state.gCisloBaliku, c.cislo);
+        EXPECT_EQ(host.startedReceipt().balik.gCisloBaliku, c.cislo);
         EXPECT_EQ(state.config.CtiKonfig(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), {}),
                   QString::number(c.cislo));
-        EXPECT_EQ(host.sumaVse(), Currency::fromInt(c.vse));
+        EXPECT_EQ(host.startedReceipt().balik.gSumaVse, Currency::fromInt(c.vse));
         EXPECT_EQ(
             prompts.texts(),
             QStringList{
@@ -457,17 +456,16 @@ TEST_F(SmReceiptStartTest, SortingModeStartsTheReaderWithoutAFile) {
     in.sorting = true;
     // Without switch 33 the box means nothing: the entries are checked.
     EXPECT_EQ(start(in).kind, Kind::Refused);
-    EXPECT_FALSE(host.trideni());
+    EXPECT_FALSE(host.started());
 
     state.sw.gF33 = true;
     ASSERT_EQ(start(in).kind, Kind::Started);
-    EXPECT_EQ(host.calls(), kReaderOn);
-    EXPECT_TRUE(host.trideni());
+    EXPECT_EQ(host.calls().mid(0, 2), kReaderOn);
+    EXPECT_TRUE(host.startedReceipt().gTrideni());
     EXPECT_TRUE(host.fileName().isEmpty());
     EXPECT_TRUE(dataFiles().isEmpty());
 
     SmReceiptStart(state, prompts, clock, host).sortingMode(false);
-    EXPECT_FALSE(host.trideni());
     EXPECT_EQ(host.caption(), QStringLiteral("Zpracování"));
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/SettingsLoader.h"
 #include "platform/Prompts.h"
-#include "receipt/DocumentKind.h"
+#include "core/DocumentKind.h"
 #include "ui_frmPrijem.h"
 
 #include <QGuiApplication>
@@ -58,18 +58,6 @@ void frmPrijem::Form_Load() {
     // The date is filled in; the cash desk is what the operator types first.
     m_ui->txtPokladni->setFocus();
     m_loaded = true;
-}
-
-bool frmPrijem::startAppend(const QString& fileName) {
-    if (!m_loaded)
-        return false;
-    if (!fileChoice().selectFile(fileName))
-        return false;
-    m_ui->optPrid->setChecked(true);
-    // Not shown yet: a result set by the start says it ended the dialog.
-    setResult(-1);
-    btnPrijem_Click();
-    return result() != -1;
 }
 
 void frmPrijem::optNovy_Click(bool checked) {

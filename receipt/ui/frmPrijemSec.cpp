@@ -135,7 +135,7 @@ void frmPrijemSec::Form_Load() {
     if (sw.gFZakaznik) {
         frmZakaznik customers(m_state, m_prompts, this);
         customers.exec();
-        m_ui->txtSM->setText(m_state.gZakCislo);
+        m_ui->txtSM->setText(m_state.gZakaznik.gZakCislo);
     }
     if (sw.gFDepo) {
         m_ui->Label7->setVisible(false);
@@ -216,32 +216,6 @@ void frmPrijemSec::chkSorting_Click(bool checked) {
 void frmPrijemSec::cmbTypSeku_Click(int index) {
     if (m_ui->cmbTypSeku->itemText(index) == QStringLiteral("Faktura"))
         m_ui->txtSoubor->setText(m_datumPriNacteni);
-}
-
-bool frmPrijemSec::startAppend(const QString& fileName, const ReceiptRecord::Ids& ids) {
-    if (!m_loaded)
-        return false;
-    // Its rows of the tickets table carry the ids it started with: the same ones again, or a save would add its
-    // codes a second time under other ids.
-    if (m_state.sw.gFDepo) {
-        const std::pair<QLineEdit*, QString> boxes[] = {
-            {m_ui->txtDepo, ids.depo}, {m_ui->txtIdentObalky, ids.identObalky}, {m_ui->txtSM, ids.identFa}};
-        for (const auto& [box, value] : boxes)
-            if (!value.isEmpty())
-                box->setText(value);
-    }
-    if (!fileChoice().selectFile(fileName))
-        return false;
-    // Sorting mode reads into no file: the append needs it off, as the operator would untick it.
-    if (m_ui->chkSorting->isChecked()) {
-        m_ui->chkSorting->setChecked(false);
-        chkSorting_Click(false);
-    }
-    m_ui->optPrid->setChecked(true);
-    // Not shown yet: a result set by the start says it ended the dialog.
-    setResult(-1);
-    btnPrijem_Click();
-    return result() != -1;
 }
 
 void frmPrijemSec::optNovy_Click(bool checked) {

@@ -58,14 +58,6 @@ frmServis::frmServis(AppState& state, Prompts& prompts, Shell& shell, ServisHost
         m_host.setSoftwZastavovani(on);
     });
     connect(m_ui->chkZkraceny, &QCheckBox::toggled, this, [this](bool on) { m_state.gExpSpolZkraceny = on; });
-    connect(m_ui->optSTD, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            m_state.gMode = QStringLiteral("STD");
-    });
-    connect(m_ui->optAUT, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            m_state.gMode = QStringLiteral("AUT");
-    });
     for (const int i : ServisSettings::kBaudIndexes) {
         connect(option(QStringLiteral("optBaud_%1").arg(i)), &QAbstractButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -166,7 +158,9 @@ void frmServis::Form_Load() {
         m_ui->txtCestaExpSpol->setText(*n.expSpolDir);
     m_ui->chkZkraceny->setChecked(m_state.gExpSpolZkraceny);
 
-    const QString mode = m_state.gMode;
+    // The mode stored for the next start, which may differ from the one this run started in.
+    m_mode = m_state.config.CtiKonfig(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("STD")).left(3);
+    const QString mode = m_mode;
     if (mode == QLatin1String("STD"))
         m_ui->optSTD->setChecked(true);
     else if (mode == QLatin1String("AUT"))
@@ -352,6 +346,10 @@ ServisSettings::Ulozeni frmServis::controls() const {
     h.parity = mParita;
     h.nazevFirmy = m_ui->txtNazevF->text();
     h.hlavicka = m_ui->txtHlavickaF->text();
+    // The mode takes effect at the next start of the program, as the window says: the program's mode stays.
+    h.mode = m_ui->optSTD->isChecked()   ? QStringLiteral("STD")
+             : m_ui->optAUT->isChecked() ? QStringLiteral("AUT")
+                                         : m_mode;
     for (int n = 1; n <= 4; ++n) {
         h.masky[n - 1].nazev = findChild<QLineEdit*>(QStringLiteral("txtNaz%1").arg(n))->text();
         h.masky[n - 1].maska = findChild<QLineEdit*>(QStringLiteral("txtMask%1").arg(n))->text();

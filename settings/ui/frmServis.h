@@ -76,6 +76,8 @@ private:
     ServisHost& m_host;
     bool m_softwZastavovani = false;
     bool m_unloaded = false;
+    // [User] Mode as stored when the window opened: what it writes unless an option is chosen.
+    QString m_mode;
     // The pending port settings and the next document number, as the option buttons and the box left them.
     QString mPosledniCislo, mBaudRate, mHShaking, mParita, mStopBity, mDatoveBity;
     bool m_kindChosen = false;

@@ -74,7 +74,8 @@ TEST_F(frmKontrVycTest, BackToReadingGivesTwoAndClosingTheWindowZero) {
 TEST_F(frmKontrVycTest, PackageModeIsThePackageStatementWithoutTheWayOnToClosing) {
     env.state.sw.gFBalicky = true;
     env.state.sw.gFBalikyTyden = true;
-    env.state.gCisloBaliku = 9;
+    env.receipt.balik.soubor = env.folder / "data" / "26031404201.bal";
+    env.receipt.balik.gCisloBaliku = 9;
     env.state.gColStravBalik = env.types;
     QString sums;
     ClosingHooks hooks;
@@ -108,6 +109,8 @@ TEST_F(frmKontrVycTest, EnterGoesOnAndEscapeLeavesWithoutDeletingAnything) {
         SCOPED_TRACE(testing::Message() << c.balicek << ' ' << c.key);
         ClosingEnv fresh;
         fresh.state.sw.gFBalicky = c.balicek;
+        if (c.balicek)
+            fresh.receipt.balik.soubor = fresh.folder / "data" / "26031404201.bal";
         fresh.state.gColStravBalik = fresh.types;
         frmKontrVyc w(fresh.state, fresh.receipt, fresh.prompts, fresh.clock, fresh.printer);
         onNextModal([&](QWidget* modal) {

@@ -119,7 +119,7 @@ TEST_F(frmUkonceniPrTest, StornoDeletesANewFileAndKeepsAnAppendedOne) {
     for (const bool createdNew : {true, false}) {
         SCOPED_TRACE(createdNew);
         ASSERT_TRUE(TextFiles::writeAll(dayFile, QStringLiteral("0123456789010005500001\r\n")).ok());
-        env.state.gSouborVytvorenNovy = createdNew;
+        env.receipt.vytvorenNovy = createdNew;
         auto w = window();
         env.prompts.queueAnswer(Prompts::Answer::No); // Storno confirmed
         open(*w, dayFile, [](QWidget* modal) { child<QPushButton>(modal, "btnVen")->click(); });
@@ -134,7 +134,7 @@ TEST_F(frmUkonceniPrTest, StornoDeletesANewFileAndKeepsAnAppendedOne) {
 
 TEST_F(frmUkonceniPrTest, TheCloseBoxSavesAndDeletesNothing) {
     ASSERT_TRUE(TextFiles::writeAll(dayFile, QStringLiteral("x\r\n")).ok());
-    env.state.gSouborVytvorenNovy = true;
+    env.receipt.vytvorenNovy = true;
     auto w = window();
     env.prompts.queueAnswer(Prompts::Answer::No); // leaving confirmed
     open(*w, dayFile, [](QWidget* modal) { modal->close(); });
@@ -209,8 +209,8 @@ TEST_F(frmUkonceniPrTest, TheReceiptIsClosedAsItsOwnKindWhateverTheModeNow) {
         ASSERT_TRUE(
             TextFiles::writeAll(here.dataFile(QStringLiteral("260314007_2.txt")), QStringLiteral("x\r\n")).ok());
         const std::filesystem::path file = here.dataFile(QStringLiteral("260314007_2.txt"));
-        here.state.gSouborVytvorenNovy = true;
-        here.receipt.safeBag = safeBag;
+        here.receipt.vytvorenNovy = true;
+        here.receipt.rezim = safeBag ? PracovniRezim::SafeBag : PracovniRezim::Pokladni;
         here.state.gSafeBag = !safeBag; // the mode chosen since for the next receipt
         frmUkonceniPr w(here.state, here.receipt, here.prompts, here.clock, here.printer);
         bool saveEnabled = false;
@@ -248,8 +248,8 @@ TEST_F(frmUkonceniPrTest, TheReceiptIsClosedAsItsOwnKindWhateverTheModeNow) {
 }
 
 TEST_F(frmUkonceniPrTest, SortingModeLoadsWithoutShowing) {
-    env.receipt.gTrideni = true;
-    env.receipt.safeBag = true;
+    env.receipt.start = Receipt::Start::Sorting;
+    env.receipt.rezim = PracovniRezim::SafeBag;
     auto w = window();
     w->Otevri(dayFile); // returns at once: nothing modal to answer
     EXPECT_FALSE(w->isVisible());
@@ -263,13 +263,13 @@ TEST_F(frmUkonceniPrTest, EveryLoadDrawsTheGroupStatement) {
     env.writeGroups();
     env.state.sw.gFSkupiny = true;
     auto w = window();
-    env.receipt.gTrideni = true;
+    env.receipt.start = Receipt::Start::Sorting;
     w->Otevri(dayFile);
     auto* statement = child<QPlainTextEdit>(w.get(), "rtbTextSouc");
     EXPECT_TRUE(statement->toPlainText().startsWith(QStringLiteral("Cheque skupina\n")))
         << statement->toPlainText().toStdString();
 
-    env.receipt.gTrideni = false;
+    env.receipt.start = Receipt::Start::Sm;
     QString shown;
     QString chosen;
     env.prompts.queueAnswer(Prompts::Answer::No); // leaving confirmed
@@ -348,7 +348,7 @@ TEST_F(frmUkonceniPrTest, LeavingUnsavedAsksFirstAndTheSafeAnswersKeepEverything
         ClosingEnv fresh;
         const auto file = fresh.dataFile(QStringLiteral("260314007_2.txt"));
         ASSERT_TRUE(TextFiles::writeAll(file, QStringLiteral("0123456789010005500001\r\n")).ok());
-        fresh.state.gSouborVytvorenNovy = true;
+        fresh.receipt.vytvorenNovy = true;
         int cleared = 0;
         ClosingHooks hooks;
         hooks.vycistiPrijem = [&cleared] { ++cleared; };
@@ -389,7 +389,7 @@ TEST_F(frmUkonceniPrTest, LeavingUnsavedAsksFirstAndTheSafeAnswersKeepEverything
 }
 
 TEST_F(frmUkonceniPrTest, EmptyingTheReceiptAsksFirstAndAnEmptiedReceiptLeavesWithoutAQuestion) {
-    env.state.gSouborVytvorenNovy = true;
+    env.receipt.vytvorenNovy = true;
     auto w = window();
     env.prompts.queueAnswer(Prompts::Answer::Yes);
     env.prompts.queueAnswer(Prompts::Answer::No);

@@ -290,7 +290,6 @@ TEST_F(frmSouboryTest, RefusedChangesOfSmLeaveTheFilesAndSayWhy) {
 }
 
 TEST_F(frmSouboryTest, PrintsTheFileAndItsSummaryOnTheirOwnPages) {
-    state->gSM = QStringLiteral("777");
     auto w = open();
     choose(w.get(), "flbSoubor", QStringLiteral("150121_001_01_1.txt"));
     click(w.get(), "btnTisk");
@@ -304,7 +303,6 @@ TEST_F(frmSouboryTest, PrintsTheFileAndItsSummaryOnTheirOwnPages) {
     EXPECT_TRUE(summary.contains(QStringLiteral("          50,00       X           1        =           50,00 Kč")));
     EXPECT_TRUE(summary.contains(QStringLiteral("     Celková částka:         150,00 Kč")));
     EXPECT_EQ(prompts.texts(), strings({"Proběhl tisk."}));
-    EXPECT_EQ(state->gSM, QStringLiteral("777"));
 }
 
 TEST_F(frmSouboryTest, SavesACopyUnderANumberAndAsksBeforeReplacing) {

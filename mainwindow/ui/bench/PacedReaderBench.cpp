@@ -127,7 +127,10 @@ struct Program {
         bench::addTypes(*state.gColStrav);
         window = std::make_unique<frmHlavni>(frmHlavni::Services{state, prompts, clock, port, shell, windows, pause});
         window->Form_Load();
-        (void)window->logic().control().startReceiving(data, QStringLiteral("bench.txt"), false, true);
+        Receipt receipt;
+        receipt.soubor = data / "bench.txt";
+        receipt.vytvorenNovy = true;
+        (void)window->logic().control().startReceiving(std::move(receipt));
         window->logic().view().showCounterWindow();
     }
 

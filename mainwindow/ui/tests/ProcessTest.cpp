@@ -230,7 +230,7 @@ TEST_P(ReceiptKilled, TheNextStartTellsTheReceiptAndYesTakesItUp) {
                                              "příjem uložíte.\r\n\r\nZahájit připisování k souboru %1 nyní?")
                                   .arg(TextFiles::toQString(dayFile)));
         ASSERT_TRUE(restart.window->logic().receipt().receiving());
-        EXPECT_EQ(restart.window->logic().gDatovySoubor(), fileName);
+        EXPECT_EQ(restart.window->logic().prijem().gDatovySoubor(), fileName);
 
         restart.save();
         EXPECT_FALSE(restart.window->logic().receipt().receiving());

@@ -92,12 +92,12 @@ TEST_F(ReceiptRoadTest, AReceiptStartedReadAndClosedLeavesItsCodesInTheDayFile) 
     ASSERT_TRUE(start());
     const QString name = QStringLiteral("261210001_1.txt");
     ASSERT_TRUE(window->logic().receipt().receiving());
-    EXPECT_EQ(window->logic().gDatovySoubor(), name);
+    EXPECT_EQ(window->logic().prijem().gDatovySoubor(), name);
     EXPECT_EQ(window->logic().lblSoubor(), TextFiles::toQString(dataFolder / name.toStdU16String()));
 
-    EXPECT_EQ(state.gDatumPrijmu, QStringLiteral("261210"));
-    EXPECT_EQ(state.gSM, QStringLiteral("001"));
-    EXPECT_EQ(state.gPoradi, QStringLiteral("1"));
+    EXPECT_EQ(window->logic().prijem().gDatumPrijmu, QStringLiteral("261210"));
+    EXPECT_EQ(window->logic().prijem().gSM, QStringLiteral("001"));
+    EXPECT_EQ(window->logic().prijem().gPoradi, QStringLiteral("1"));
 
     port.deliver((kCode1 + QStringLiteral("\r\n") + kCode2 + QStringLiteral("\r\n") + kAlfa + QStringLiteral("\r\n"))
                      .toLatin1());
@@ -116,8 +116,6 @@ TEST_F(ReceiptRoadTest, AReceiptStartedReadAndClosedLeavesItsCodesInTheDayFile) 
     clickMenu(3);
 
     EXPECT_TRUE(closingShown);
-    EXPECT_EQ(windows.receipt().gSM, QStringLiteral("001"));
-    EXPECT_EQ(windows.receipt().gDatumPrijmu, QStringLiteral("261210"));
     ASSERT_EQ(printer.printed().size(), 1u);
     EXPECT_TRUE(printer.printed().front().textLines().join(u'\n').contains(QStringLiteral("Pokladna: 001")));
     EXPECT_EQ(prompts.texts().last(),
@@ -627,8 +625,8 @@ TEST_F(ReceiptRoadTest, AnOpenPackageAKillLeftIsTakenUpByTheNextReceiptIntoItsPa
               QStringLiteral("Příjem do souboru balíčků %1 byl přerušen dříve, než uložil otevřený balíček. Jeho kódy "
                              "(počet: 1) ze souboru %2 pokračují v balíčku č. 3.")
                   .arg(TextFiles::toQString(bal), TextFiles::toQString(open)));
-    EXPECT_EQ(window->logic().package().gSumaBalik, Currency::fromInt(100));
-    EXPECT_EQ(window->logic().package().gSumaVse, Currency::fromInt(1600));
+    EXPECT_EQ(window->logic().prijem().balik.gSumaBalik, Currency::fromInt(100));
+    EXPECT_EQ(window->logic().prijem().balik.gSumaVse, Currency::fromInt(1600));
     EXPECT_EQ(fileBytes(open), codeLines(16, 16));
 
     port.deliver(codeLines(17, 17));
@@ -677,7 +675,7 @@ TEST_F(ReceiptRoadTest, AReceiptStartedWithSmCarriesItsHandOverDateAndOperatorIn
     ASSERT_TRUE(start());
     const QString name = QStringLiteral("261210_123_Eva_1.txt");
     ASSERT_TRUE(window->logic().receipt().receiving());
-    EXPECT_EQ(window->logic().gDatovySoubor(), name);
+    EXPECT_EQ(window->logic().prijem().gDatovySoubor(), name);
     EXPECT_TRUE(port.isOpen());
     EXPECT_FALSE(port.writes().isEmpty()); // the reader-on command went out through the port
 
@@ -712,8 +710,8 @@ TEST_F(ReceiptRoadTest, SortingModeKeepsTheClosingWindowHiddenUntilAReceiptOutsi
     onNextModal([](QWidget* modal) { child<QPushButton>(modal, "btnPrijem")->click(); });
     ASSERT_TRUE(start());
     ASSERT_TRUE(window->logic().receipt().receiving());
-    EXPECT_TRUE(window->logic().gTrideni());
-    EXPECT_TRUE(window->logic().gDatovySoubor().isEmpty());
+    EXPECT_TRUE(window->logic().prijem().gTrideni());
+    EXPECT_TRUE(window->logic().prijem().gDatovySoubor().isEmpty());
     port.deliver((kCode1 + QStringLiteral("\r\n")).toLatin1());
     ASSERT_TRUE(trv::test::waitUntil([&] { return window->logic().rtbStrav().text().contains(kCode1); }));
 
@@ -738,7 +736,7 @@ TEST_F(ReceiptRoadTest, SortingModeKeepsTheClosingWindowHiddenUntilAReceiptOutsi
     });
     clickMenu(1);
     ASSERT_TRUE(window->logic().receipt().receiving());
-    EXPECT_FALSE(window->logic().gTrideni());
+    EXPECT_FALSE(window->logic().prijem().gTrideni());
     port.deliver((kAlfa + QStringLiteral("\r\n")).toLatin1());
     ASSERT_TRUE(trv::test::waitUntil([&] { return window->logic().rtbStrav().text().contains(kAlfa); }));
     QString shownFile;

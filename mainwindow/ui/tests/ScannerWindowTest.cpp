@@ -97,7 +97,9 @@ TEST(ScannerWindowTest, TheScanButtonScansAChequeShowsItsImagesAndBooksItsBarCod
     EXPECT_TRUE(state.gColStrav->kodyVsechTypu().isEmpty());
     const size_t before = prompts.records().size();
 
-    const Status started = window.logic().control().startReceiving(data, QStringLiteral("261210001_1.txt"), false, false);
+    Receipt receipt;
+    receipt.soubor = data / "261210001_1.txt";
+    const Status started = window.logic().control().startReceiving(std::move(receipt));
     ASSERT_TRUE(started.ok()) << started.message().toStdString();
 
     ASSERT_TRUE(btnScan->isVisible());

@@ -91,13 +91,15 @@ public:
         ++kontrVycCalls;
         return kontrVyc;
     }
-    std::optional<bool> frmUkonceniPr(const QString& label, bool show) override {
-        closings.push_back({label, show});
+    std::optional<bool> frmUkonceniPr() override {
+        closings.push_back(closed ? closed() : Closing{});
         return closingResult;
     }
 
     std::function<bool()> onPrijem;
     std::function<void()> onSafeBag;
+    // What the closing window would show: the running receipt's file and whether it is shown at all.
+    std::function<Closing()> closed;
     std::optional<int> kontrVyc;
     std::optional<bool> closingResult = true;
     int kontrVycCalls = 0;
@@ -164,13 +166,28 @@ struct MainWindowRig {
                 .ok());
         window = std::make_unique<frmHlavni>(
             frmHlavni::Services{state, prompts, clock, realPort ? *realPort : port, shell, windows, pause});
+        windows.closed = [this] {
+            const Receipt& receipt = window->logic().prijem();
+            return FakeReceiptWindows::Closing{TextFiles::toQString(receipt.soubor), !receipt.gTrideni()};
+        };
         return window->Form_Load();
+    }
+
+    // A cash-desk receipt of the file `name` in the data folder, read in packages in package mode.
+    Receipt dayReceipt(const QString& name) const {
+        Receipt receipt;
+        receipt.soubor = dataFolder / TextFiles::toPath(name);
+        receipt.konec = konecPodleRezimu(state.gMode);
+        receipt.rezim = state.gDennySafeBag ? PracovniRezim::DennySafeBag : PracovniRezim::Pokladni;
+        if (state.sw.gFBalicky)
+            receipt.balik.soubor = packageFileBeside(receipt.soubor);
+        return receipt;
     }
 
     // The receipt-start dialog starts a receipt into `name` in the data folder when it opens.
     void startDialogStarts(const QString& name) {
         windows.onPrijem = [this, name] {
-            const Status st = window->logic().control().startReceiving(dataFolder, name, state.sw.gFBalicky, false);
+            const Status st = window->logic().control().startReceiving(dayReceipt(name));
             EXPECT_TRUE(st.ok()) << st.message().toStdString();
             return true;
         };
@@ -566,7 +583,7 @@ TEST_P(frmHlavniPackageEndTest, TheOpenPackageIsSavedDroppedOrKeptByTheAnswer) {
     click("vmnNab", 1);
     receive(alfa(100) + QStringLiteral("\r\n") + alfa(200, 22222) + QStringLiteral("\r\n"));
     ASSERT_TRUE(receiving());
-    ASSERT_EQ(window->logic().package().gSumaBalik, Currency::fromInt(300));
+    ASSERT_EQ(window->logic().prijem().balik.gSumaBalik, Currency::fromInt(300));
     const std::filesystem::path bal = dataFolder / "26121001.bal";
     EXPECT_EQ(child<QLabel>(window.get(), "lblSoubor")->text(), TextFiles::toQString(bal));
 
@@ -576,7 +593,8 @@ TEST_P(frmHlavniPackageEndTest, TheOpenPackageIsSavedDroppedOrKeptByTheAnswer) {
     else
         action("konecpr")->trigger();
 
-    const PackageState& package = window->logic().package();
+    // The running receipt's packages; an ended receipt's are gone with it.
+    const OpenPackage& package = window->logic().prijem().balik;
     EXPECT_TRUE(windows.closings.empty());
     switch (result) {
     case 1:
@@ -586,8 +604,6 @@ TEST_P(frmHlavniPackageEndTest, TheOpenPackageIsSavedDroppedOrKeptByTheAnswer) {
                                      QStringLiteral("\r\n"));
         EXPECT_EQ(iniValue(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku")), QStringLiteral("2"));
         EXPECT_EQ(state.gCisloBaliku, 2);
-        EXPECT_EQ(package.gSumaBalik, Currency());
-        EXPECT_EQ(package.gSumaVse, Currency::fromInt(300));
         EXPECT_TRUE(booked().isEmpty());
         EXPECT_EQ(iniValue(QStringLiteral("Data"), QStringLiteral("LastFile")), QStringLiteral("26121001"));
         break;
@@ -595,8 +611,6 @@ TEST_P(frmHlavniPackageEndTest, TheOpenPackageIsSavedDroppedOrKeptByTheAnswer) {
         EXPECT_FALSE(receiving());
         EXPECT_FALSE(TextFiles::exists(bal));
         EXPECT_EQ(iniValue(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku")), QStringLiteral("1"));
-        EXPECT_EQ(package.gSumaBalik, Currency());
-        EXPECT_EQ(package.gSumaVse, Currency());
         EXPECT_TRUE(booked().isEmpty());
         break;
     default:
@@ -849,7 +863,7 @@ TEST_F(frmHlavniTest, ALeftLockFileIsTheStartsCauseAndTheExitSaysNothingOfThePor
     configure(QStringLiteral("STD"));
     std::optional<Status> started;
     windows.onPrijem = [&] {
-        started = window->logic().control().startReceiving(dataFolder, QStringLiteral("12345678.txt"), false, false);
+        started = window->logic().control().startReceiving(dayReceipt(QStringLiteral("12345678.txt")));
         return false;
     };
 

@@ -165,9 +165,10 @@ TEST_F(frmPrijemSecTest, ATypedDocumentKindTakesItsOwnNumberSeries) {
         ASSERT_EQ(w->result(), QDialog::Accepted);
         // The typed text is the kind; the list keeps its one entry.
         EXPECT_EQ(kind->count(), 1);
-        EXPECT_EQ(druhDokladu(state).key, QString::fromLatin1(s.key));
+        const DocumentKind druh = host.startedReceipt().druh;
+        EXPECT_EQ(ciselnaRada(druh).key, QString::fromLatin1(s.key));
         // The receipt's name is remembered in its kind's series, as at the end of the receipt.
-        ASSERT_TRUE(UlozPosledniSoubor(state, host.fileName()).ok());
+        ASSERT_TRUE(UlozPosledniSoubor(state, druh, host.fileName()).ok());
         EXPECT_EQ(config(s.key), QStringLiteral("241209_007_Eva_") + QString::fromLatin1(s.poradi));
     }
     EXPECT_EQ(config("LastDobr"), QStringLiteral("241209_007_Eva_1"));
@@ -325,21 +326,19 @@ TEST_F(frmPrijemSecTest, SortingModeDisablesTheEntriesUntilTheBoxIsUnchecked) {
     };
     state.sw.gF33 = true;
     auto w = open();
-    EXPECT_TRUE(host.trideni());
     auto* box = child<QCheckBox>(w.get(), "chkSorting");
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(enabled(w.get()), QStringList());
     box->click();
-    EXPECT_FALSE(host.trideni());
     EXPECT_EQ(host.caption(), QStringLiteral("Zpracování"));
     EXPECT_EQ(enabled(w.get()).size(), std::size(entries));
     box->click();
-    EXPECT_TRUE(host.trideni());
     EXPECT_EQ(host.caption(), QStringLiteral("Třídění"));
 
     child<QPushButton>(w.get(), "btnPrijem")->click();
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_TRUE(host.receiving());
+    EXPECT_TRUE(host.startedReceipt().gTrideni());
     EXPECT_TRUE(host.fileName().isEmpty());
 }
 
@@ -353,7 +352,7 @@ TEST_F(frmPrijemSecTest, CustomerModeTakesTheChosenCustomersNumberAsTheSm) {
     auto w = open();
     EXPECT_EQ(child<QLineEdit>(w.get(), "txtSM")->text(), QStringLiteral("0815"));
     EXPECT_EQ(child<QLineEdit>(w.get(), "txtSoubor")->text(), QStringLiteral("20241209"));
-    EXPECT_EQ(state.gZakCislo, QStringLiteral("0815"));
+    EXPECT_EQ(state.gZakaznik.gZakCislo, QStringLiteral("0815"));
 }
 
 TEST_F(frmPrijemSecTest, DepotModeStartsWithEnterInTheEnvelopeBox) {
@@ -375,54 +374,9 @@ TEST_F(frmPrijemSecTest, DepotModeStartsWithEnterInTheEnvelopeBox) {
     obalka->setText(QStringLiteral("OB-1"));
     QTest::keyClick(obalka, Qt::Key_Return);
     EXPECT_EQ(w->result(), QDialog::Accepted);
-    EXPECT_EQ(state.gDepo, QStringLiteral("D07"));
-    EXPECT_EQ(state.gIdentObalky, QStringLiteral("OB-1"));
-    EXPECT_EQ(state.gIdentFA, QStringLiteral("123"));
+    EXPECT_EQ(host.startedReceipt().gDepo, QStringLiteral("D07"));
+    EXPECT_EQ(host.startedReceipt().gIdentObalky, QStringLiteral("OB-1"));
+    EXPECT_EQ(host.startedReceipt().gIdentFA, QStringLiteral("123"));
     EXPECT_EQ(host.fileName(), QStringLiteral("241209_123_Eva_1.txt"));
 }
 
-// A receipt taken up after a crash starts as the start button starts an append of the file chosen in the list:
-// sorting mode is left, and in depot mode the receipt's own ids fill the boxes. Refused, or with a file the list
-// does not hold, the window stays to be shown, with the append chosen where there was a file to choose.
-TEST_F(frmPrijemSecTest, StartAppendStartsTheChosenFileAsTheStartButtonWould) {
-    const QString file = QStringLiteral("241208_123_Eva_1.txt");
-    struct Case {
-        const char* what;
-        std::function<void(CustomerSwitches&)> set;
-        QString fileName;
-        ReceiptRecord::Ids ids;
-        bool started;
-        bool appendChosen;
-    };
-    const ReceiptRecord::Ids ids{QStringLiteral("D07"), QStringLiteral("OB-1"), QStringLiteral("123")};
-    const std::vector<Case> cases{
-        {"plain", [](CustomerSwitches&) {}, file, {}, true, true},
-        {"33 sorting", [](CustomerSwitches& s) { s.gF33 = true; }, file, {}, true, true},
-        {"28 depot with the receipt's ids", [](CustomerSwitches& s) { s.gFDepo = true; }, file, ids, true, true},
-        {"28 depot without ids", [](CustomerSwitches& s) { s.gFDepo = true; }, file, {}, false, true},
-        {"a file not listed", [](CustomerSwitches&) {}, QStringLiteral("241208_999_Eva_1.txt"), {}, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeData(file, QStringLiteral("500123\r\n"));
-        state.sw = CustomerSwitches();
-        c.set(state.sw);
-        host = decltype(host)();
-        auto w = std::make_unique<frmPrijemSec>(state, prompts, clock, host);
-        ASSERT_TRUE(w->loaded());
-        EXPECT_EQ(w->startAppend(c.fileName, c.ids), c.started);
-        EXPECT_EQ(host.receiving(), c.started);
-        EXPECT_EQ(child<QRadioButton>(w.get(), "optPrid")->isChecked(), c.appendChosen);
-        if (c.started) {
-            EXPECT_EQ(w->result(), QDialog::Accepted);
-            EXPECT_EQ(host.fileName(), file);
-            EXPECT_FALSE(host.trideni());
-            EXPECT_EQ(readData(file), QStringLiteral("500123\r\n"));
-        }
-        if (c.ids.depo.isEmpty())
-            continue;
-        EXPECT_EQ(state.gDepo, c.ids.depo);
-        EXPECT_EQ(state.gIdentObalky, c.ids.identObalky);
-        EXPECT_EQ(state.gIdentFA, c.ids.identFa);
-    }
-}

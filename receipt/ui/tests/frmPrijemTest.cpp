@@ -58,7 +58,7 @@ protected:
 
     QStringList startCalls() const {
         return {QStringLiteral("PrepniSkener(True)"), QStringLiteral("NastavPrijem(True)"),
-                QStringLiteral("setReceiptFile")};
+                QStringLiteral("receiptStarted")};
     }
 };
 
@@ -148,7 +148,6 @@ TEST_F(frmPrijemTest, ANewReceiptCreatesTheEmptyDayFileAndSwitchesTheReaderOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         host = RecordingReceiptHost();
-        state.gSouborVytvorenNovy = false;
         const auto w = open();
         enter(w.get(), "txtPokladni", QString::fromLatin1(c.pokladni));
         enter(w.get(), "txtPoradi", QString::fromLatin1(c.poradi));
@@ -162,7 +161,7 @@ TEST_F(frmPrijemTest, ANewReceiptCreatesTheEmptyDayFileAndSwitchesTheReaderOn) {
         EXPECT_EQ(host.folder(), dataFolder);
         EXPECT_EQ(host.fileName(), name);
         EXPECT_EQ(state.gDatovyAdresar, dataFolder);
-        EXPECT_TRUE(state.gSouborVytvorenNovy);
+        EXPECT_TRUE(host.startedReceipt().vytvorenNovy);
         EXPECT_EQ(w->result(), QDialog::Accepted);
         EXPECT_FALSE(w->isVisible());
     }
@@ -251,7 +250,7 @@ TEST_F(frmPrijemTest, AppendingBooksEveryLineOfTheFileAgain) {
     EXPECT_EQ(host.fileName(), QStringLiteral("241208001_1.txt"));
     EXPECT_EQ(host.calls(), startCalls());
     EXPECT_EQ(readData(QStringLiteral("241208001_1.txt")), QStringLiteral("12345\r\nNOREAD\r\n54321\r\n"));
-    EXPECT_FALSE(state.gSouborVytvorenNovy);
+    EXPECT_FALSE(host.startedReceipt().vytvorenNovy);
     EXPECT_TRUE(prompts.records().empty());
 }
 
@@ -363,15 +362,15 @@ TEST_F(frmPrijemTest, EnterStartsEscapeLeavesAndAppendingNeedsAChosenFile) {
     EXPECT_TRUE(prompts.records().empty());
 }
 
-TEST_F(frmPrijemTest, EveryStartSetsOnlyTheDocumentKindItWasGiven) {
+TEST_F(frmPrijemTest, EveryStartGivesItsReceiptOnlyTheDocumentKindItWasGiven) {
     const struct {
         const char* kind;
         const char* poradi;
-        bool AppState::*on; // null: no switch
-    } starts[] = {{"Dobropis", "1", &AppState::gTypDobropis},
-                  {"Faktura", "2", nullptr},
-                  {"Dárkové", "3", &AppState::gTypDarkove},
-                  {"dárkové", "4", nullptr}};
+        DocumentKind druh;
+    } starts[] = {{"Dobropis", "1", DocumentKind::Dobropis},
+                  {"Faktura", "2", DocumentKind::Faktura},
+                  {"Dárkové", "3", DocumentKind::Darkove},
+                  {"dárkové", "4", DocumentKind::Faktura}};
     for (const auto& s : starts) {
         SCOPED_TRACE(s.kind);
         const auto w = open();
@@ -380,9 +379,7 @@ TEST_F(frmPrijemTest, EveryStartSetsOnlyTheDocumentKindItWasGiven) {
         enter(w.get(), "txtPoradi", QString::fromLatin1(s.poradi));
         press(w.get(), "btnPrijem");
         ASSERT_EQ(w->result(), QDialog::Accepted);
-        for (bool AppState::*kind :
-             {&AppState::gTypDobropis, &AppState::gTypDovolena, &AppState::gTypDarkove, &AppState::gTypUni})
-            EXPECT_EQ(state.*kind, kind == s.on);
+        EXPECT_EQ(host.startedReceipt().druh, s.druh);
     }
 }
 

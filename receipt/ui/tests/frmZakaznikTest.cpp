@@ -97,7 +97,7 @@ TEST_F(frmZakaznikTest, AMissingTableIsCreatedAfterTheQuestionAndCustomersAreAdd
     QTest::keyClick(child<QLineEdit>(w.get(), "txtNazev"), Qt::Key_Return);
     EXPECT_EQ(rows(w.get()), (QStringList{QStringLiteral("101\tJídelna U Šťastných\tDlouhá 1")}));
     EXPECT_EQ(child<QLineEdit>(w.get(), "txtNazev")->text(), QStringLiteral("  ŠŤAST "));
-    EXPECT_TRUE(state.gZakCislo.isEmpty());
+    EXPECT_TRUE(state.gZakaznik.gZakCislo.isEmpty());
 
     // A row click loads the customer and makes it the chosen one; an edit before OK goes with it.
     // Under the four-column layout of three types, partner boxes 5 to 8 keep their text through a row click.
@@ -105,13 +105,13 @@ TEST_F(frmZakaznikTest, AMissingTableIsCreatedAfterTheQuestionAndCustomersAreAdd
     auto* list = child<QListWidget>(w.get(), "lstZak");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     EXPECT_EQ(child<QLineEdit>(w.get(), "txtNazev")->text(), QStringLiteral("Jídelna U Šťastných"));
-    EXPECT_EQ(state.gZakCislo, QStringLiteral("101"));
-    EXPECT_EQ(state.gZakCisloSpol[2], QStringLiteral("P2-101"));
+    EXPECT_EQ(state.gZakaznik.gZakCislo, QStringLiteral("101"));
+    EXPECT_EQ(state.gZakaznik.gZakCisloSpol[2], QStringLiteral("P2-101"));
     EXPECT_EQ(child<QLineEdit>(w.get(), "txtZakCislo6")->text(), QStringLiteral("ruční"));
-    EXPECT_EQ(state.gZakCisloSpol[6], QStringLiteral("ruční"));
+    EXPECT_EQ(state.gZakaznik.gZakCisloSpol[6], QStringLiteral("ruční"));
     type(w.get(), "txtNazev", QStringLiteral("Jídelna nová"));
     child<QPushButton>(w.get(), "cmbVyber")->click();
-    EXPECT_EQ(state.gZakNazev, QStringLiteral("Jídelna nová"));
+    EXPECT_EQ(state.gZakaznik.gZakNazev, QStringLiteral("Jídelna nová"));
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_TRUE(prompts.unexpected().isEmpty());
 }
@@ -146,7 +146,7 @@ TEST_F(frmZakaznikTest, OkWithoutANumberAndADeclinedTableLeaveTheWindowUsable) {
     // A number typed by hand that no table holds is accepted.
     type(w.get(), "txtCislo", QStringLiteral("999"));
     child<QPushButton>(w.get(), "cmbVyber")->click();
-    EXPECT_EQ(state.gZakCislo, QStringLiteral("999"));
+    EXPECT_EQ(state.gZakaznik.gZakCislo, QStringLiteral("999"));
 }
 
 // A folder copied from another system holds the table in upper case: the window uses it, asks nothing and makes no

@@ -192,8 +192,9 @@ TEST_F(frmServisTest, EachControlReachesTheRunningProgramAtOnce) {
     EXPECT_FALSE(host.softw);
     click("chkZkraceny");
     EXPECT_FALSE(state.gExpSpolZkraceny);
+    // The working mode is stored for the next start of the program: this run keeps the mode it started in.
     click("optSTD");
-    EXPECT_EQ(state.gMode, QStringLiteral("STD"));
+    EXPECT_EQ(state.gMode, QStringLiteral("AUT"));
     child<QLineEdit>(w.get(), "txtBlokovatCisloDo")->setText(QStringLiteral("777"));
     EXPECT_EQ(state.gBlokovatCisloDo, QStringLiteral("777"));
 

@@ -1,54 +1,16 @@
 #pragma once
 
+#include "core/Receipt.h"
 #include "core/ReceiptRecord.h"
 #include "platform/Result.h"
 
-#include <QDate>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace trv {
-
-// The customer chosen in the customer window (customer mode): the statement screen and prints show it.
-struct ZvolenyZakaznik {
-    QString gZakCislo;
-    QString gZakIC;
-    QString gZakNazev;
-    QString gZakAdresa;
-    QString gZakOdpovida;
-    QString gZakTelefon;
-    // Element k (1 to 8) is the customer's partner code at the voucher company in position k; element 0 stays
-    // empty.
-    std::array<QString, 9> gZakCisloSpol;
-
-    // The partner code of the company at a 1-based position; empty outside 1 to 8.
-    QString kodPartnera(int position) const {
-        return position >= 1 && position <= 8 ? gZakCisloSpol[static_cast<size_t>(position)] : QString();
-    }
-};
-
-// What the receipt start and the customer window know of the receipt being closed. The main window hands it
-// to the closing windows; the statement save writes gDatumVycetky back.
-struct ReceiptInfo {
-    QString gDatumPrijmu; // receipt date, YYMMDD
-    QString gSM;
-    QString gOperator;
-    QString gDepo;
-    QString gIdentObalky;        // envelope id (depot mode)
-    QString gIdentFA;            // invoice id (depot mode)
-    QDate gDatumOdvodu;          // hand-over date
-    QString gDatumVycetky;       // statement date YYMMDD, set by the statement save
-    bool gNemazatSoubor = false; // keep the day data file when the receipt is left without saving
-    bool gTrideni = false;       // sorting mode: the closing window is loaded but not shown
-    // A collected safe-bag receipt: it has no day file, and the list the closing window writes at load is its
-    // saved form. The receipt's own kind, whatever working mode has been chosen since it started.
-    bool safeBag = false;
-    ZvolenyZakaznik zakaznik;
-};
 
 // What the closing windows do to the main window and which neighbouring windows they open. A hook that is not
 // set does nothing; a button whose window is not set stays disabled.

@@ -1,0 +1,44 @@
+#include "receipt/ReceiptTakeUp.h"
+
+#include "core/AppState.h"
+#include "core/SettingsLoader.h"
+#include "platform/TextFiles.h"
+#include "receipt/ReceiptHost.h"
+#include "receipt/ReceiptStart.h"
+#include "receipt/ReceiptStartSteps.h"
+
+namespace trv {
+
+ReceiptTakeUp::ReceiptTakeUp(AppState& state, Prompts& prompts, ReceiptHost& host)
+    : m_state(state), m_prompts(prompts), m_host(host) {}
+
+Status ReceiptTakeUp::start(Receipt receipt) {
+    const std::filesystem::path folder = receipt.soubor.parent_path();
+    const QString name = receipt.gDatovySoubor();
+    if (!m_state.gColStrav)
+        return Error{0, QStringLiteral("Typy stravenek nejsou načteny.")};
+    ReceiptStartSteps steps(m_state, m_prompts, m_host);
+    ReceiptStartSteps::Chosen chosen;
+    if (const auto refusal = steps.choose(folder, name, chosen)) {
+        if (refusal->kind == ReceiptStartSteps::ChooseFailure::OutOfRange)
+            return Error{refusal->error.number, ReceiptStartSteps::outOfRangeText(name, refusal->error)};
+        return Error{refusal->error.number, QStringLiteral("Příjem do souboru %1 nelze převzít: %2")
+                                                .arg(TextFiles::toQString(receipt.soubor), refusal->error.message)};
+    }
+    if (!NactiNastaveniPortu(m_state))
+        return Error{kErrKonfiguracePortu,
+                     m_state.config.DejText(QStringLiteral("frmHlavni"), QStringLiteral("ChybaPortuSekce"))};
+    if (const auto failure =
+            steps.switchOn(m_state.config.DejText(QStringLiteral("frmHlavni"), QStringLiteral("PokusNeexPort"))))
+        return Error{failure->error.number, failure->description()};
+    m_state.gDatovyAdresar = folder;
+    const auto booked = steps.bookStoredLines(chosen.lines, receipt,
+                                              receipt.start == Receipt::Start::Sm ? ReceiptStartSteps::Start::Sm
+                                                                                  : ReceiptStartSteps::Start::CashDesk);
+    m_host.setReceiptText(booked.box);
+    receipt.nezauctovane = booked.nezauctovane;
+    m_host.receiptStarted(std::move(receipt));
+    return Status::success();
+}
+
+} // namespace trv
