@@ -64,14 +64,20 @@ Result<Currency> ownValue(const CColStrav::StravPtr& type, const QString& code) 
 
 } // namespace
 
+CColStrav::StravPtr columnType(const CColStrav* types, int k) {
+    if (types)
+        for (const auto& type : *types)
+            if (type->PoradiSpolecnosti == k + 1)
+                return type;
+    return nullptr;
+}
+
 QString columnName(const CColStrav* types, SmScanVariant::Columns columns, int k) {
     static const char* const kFixedIssuers[] = {"SODEXHO", "CHEQUE DJ", "TICKET", "EXI", "poukázky"};
     if (columns != SmScanVariant::Columns::PerType)
         return k >= 0 && k < 5 ? QString::fromUtf8(kFixedIssuers[k]) : QString();
-    if (types)
-        for (const auto& type : *types)
-            if (type->PoradiSpolecnosti == k + 1)
-                return type->Nazev;
+    if (const auto type = columnType(types, k))
+        return type->Nazev;
     return QStringLiteral("hod%1").arg(k + 1);
 }
 

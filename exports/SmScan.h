@@ -88,8 +88,10 @@ struct SmScan {
 Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* types, int columns,
                                   const SmScanRequest& request, const SmScanVariant& variant);
 
-// The name of value column k (0-based) for messages: the voucher type whose PoradiSpolecnosti is k + 1, or the
-// fixed issuer.
+// The voucher type of per-type value column k (0-based): the one of `types` whose PoradiSpolecnosti is k + 1, as the
+// scan sums it; null when there is none.
+CColStrav::StravPtr columnType(const CColStrav* types, int k);
+// The name of value column k (0-based) for messages: the name of its voucher type (columnType), or the fixed issuer.
 QString columnName(const CColStrav* types, SmScanVariant::Columns columns, int k);
 
 // Tells the operator what the scan left out, before anything is written: the statement files whose name gives no

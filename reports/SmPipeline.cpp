@@ -105,6 +105,7 @@ std::optional<SmPeriod> SmReports::nactiObdobi(SmReportKind kind, const SmReport
         }
         col = std::move(loaded).value();
     }
+    period.types = col.types;
     period.columns = v.scan.columns == C::Three  ? 3
                      : v.scan.columns == C::Five ? 5
                                                  : (col.types ? col.types->pocetSpolecnosti() : 0);

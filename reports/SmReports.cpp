@@ -182,12 +182,13 @@ bool SmReports::zapis(Export& exp) {
 
 namespace {
 
-// The voucher type at place t of the program's collection (names and rates of the columns).
-std::shared_ptr<CStrav> typeAt(const AppState& app, int t) {
-    return app.gColStrav ? app.gColStrav->Item(t) : nullptr;
+// The voucher type of type column t (from 1): the program's collection may differ from the definitions the report
+// summed by (a type deleted in the editor and not saved), so the name and the rates come from the report's own.
+std::shared_ptr<CStrav> typeAt(const SmPeriod& per, int t) {
+    return columnType(per.types.get(), t - 1);
 }
-QString typeName(const AppState& app, int t) {
-    const auto type = typeAt(app, t);
+QString typeName(const SmPeriod& per, int t) {
+    const auto type = typeAt(per, t);
     return type ? type->Nazev : QString();
 }
 
@@ -341,8 +342,7 @@ void SmReports::printLayout(Printer& p, const SmReportChoice& c, const SmPrintLa
 // The default print per SM.
 SmPrintLayout SmReports::souhrnLayout(const SmPeriod& per, const SmReportChoice& c, std::pair<int, int> types,
                                       bool exporting) const {
-    const AppState& app = m_services.state;
-    const auto& sw = app.sw;
+    const auto& sw = m_services.state.sw;
     const auto [first, last] = types;
     SmPrintLayout l;
     if (c.groupByDay) {
@@ -367,7 +367,7 @@ SmPrintLayout SmReports::souhrnLayout(const SmPeriod& per, const SmReportChoice&
                                : QStringLiteral("SM        ");
     const QString trailer = perFile ? QStringLiteral("  ") : QStringLiteral("   ");
     for (int t = first; t <= last; ++t)
-        header += QStringLiteral("  ") + nameCell(typeName(app, t)) + trailer;
+        header += QStringLiteral("  ") + nameCell(typeName(per, t)) + trailer;
     if (sw.gF15)
         header += perDay      ? T("tiskPoDnechCelk")
                   : sw.gFEuro ? T("tiskCelkZaVsTypyEURO")
@@ -404,8 +404,7 @@ SmPrintLayout SmReports::souhrnLayout(const SmPeriod& per, const SmReportChoice&
 // The print with commission and VAT: a left column b and sizes from b, 8 for one printed type, else 5.
 SmPrintLayout SmReports::provizeLayout(const SmPeriod& per, const SmReportChoice& c, std::pair<int, int> types,
                                        bool exporting) const {
-    const AppState& app = m_services.state;
-    const auto& sw = app.sw;
+    const auto& sw = m_services.state.sw;
     const auto [first, last] = types;
     const int b = first == last ? 8 : 5;
     const bool perDay = per.grouping == SmGrouping::PerDay;
@@ -437,7 +436,7 @@ SmPrintLayout SmReports::provizeLayout(const SmPeriod& per, const SmReportChoice
                            : QStringLiteral("SM       ");
     QString h2 = perDay ? QStringLiteral("              |") : QStringLiteral("        |");
     for (int t = first; t <= last; ++t) {
-        h1 += blanks(21) + nameCell(typeName(app, t)) + blanks(13) + u'|';
+        h1 += blanks(21) + nameCell(typeName(per, t)) + blanks(13) + u'|';
         h2 += T("tiskJNZCenaProvize");
     }
     if (sw.gF15)
@@ -447,8 +446,8 @@ SmPrintLayout SmReports::provizeLayout(const SmPeriod& per, const SmReportChoice
     // The first commission that does not fit, in a row, an export line or the sum line, ends the report.
     Commissions commissions;
     const auto commissionOf = [&](Currency v, int t, bool inclusive, const QString& where) {
-        const auto type = typeAt(app, t);
-        return commissions.of(v, type ? type->Provize : 0, type ? type->DPH : 0, inclusive, where, typeName(app, t));
+        const auto type = typeAt(per, t);
+        return commissions.of(v, type ? type->Provize : 0, type ? type->DPH : 0, inclusive, where, typeName(per, t));
     };
     TypeColumns cols;
     cols.rowColumn = perDay || perFile ? 0 : b - 2;
@@ -644,16 +643,15 @@ SmReportResult SmReports::zobrazPrehledSMProvize(const SmReportChoice& c) {
     addFilters(text, c);
     Commissions commissions;
     const auto commissionOf = [&](Currency v, int t, const QString& where) {
-        const auto type = typeAt(app, t);
-        return commissions.of(v, type ? type->Provize : 0, type ? type->DPH : 0, sw.gF18, where, typeName(app, t));
+        const auto type = typeAt(per, t);
+        return commissions.of(v, type ? type->Provize : 0, type ? type->DPH : 0, sw.gF18, where, typeName(per, t));
     };
     for (int t = first; t <= last; ++t) {
-        const auto type = typeAt(app, t);
         add((perDay || perFile ? QStringLiteral("  ") : QStringLiteral("   ")) +
             (perDay    ? QStringLiteral("Datum/SM      |")
              : perFile ? QStringLiteral("SM/OPER/POR  |")
                        : QStringLiteral("SM       ")) +
-            blanks(21) + nameCell(type ? type->Nazev : QString()) + blanks(13) + u'|');
+            blanks(21) + nameCell(typeName(per, t)) + blanks(13) + u'|');
         QString h2 = perDay ? blanks(13) + u'|' + T("tiskJNZCenaProvize") : QStringLiteral("        |");
         if (!perDay) {
             if (perFile)
@@ -726,7 +724,7 @@ SmReportResult SmReports::zobrazPrehledSM(const SmReportChoice& c) {
     add({});
     addFilters(text, c);
     for (int t = first; t <= last; ++t) {
-        const QString name = nameCell(typeName(app, t));
+        const QString name = nameCell(typeName(per, t));
         add(perFile ? QStringLiteral("  SM/OPER/POR  |") + blanks(5) + name + blanks(13)
                     : QStringLiteral("   SM       ") + blanks(5) + name + blanks(12));
         Currency total;

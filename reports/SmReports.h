@@ -64,6 +64,9 @@ struct SmPeriod {
     std::vector<SmRow> rows;
     int columns = 0; // value columns: the number of types, or the fixed issuers
     QString note;    // the last unrecognised code ("<file> Nerozpoznaná stravenka! : <code>"), for rtbVyc
+    // The report's own collection, loaded from the definitions for its run: it recognised the codes summed in the
+    // per-type columns, so it alone names them and gives their rates. None for the fixed issuers.
+    std::shared_ptr<const CColStrav> types;
 };
 
 // The variant table: what sets the six reports apart. How the statement files are read is the row of the one

@@ -170,7 +170,11 @@ TEST(SmReportsTest, MoneyStaysExactFromTheFileToThePrintAndTheAccountingFile) {
 
     // A rate far above 100 % gives a commission the money type cannot hold: the report ends before it prints or
     // exports anything.
-    env.state.gColStrav->Item(1)->Provize = 1000;
+    const auto types = env.folder / "TypStrav.ini";
+    ASSERT_TRUE(
+        TextFiles::writeAll(types, QString::fromUtf8(env.bytes(types))
+                                       .replace(QStringLiteral("Provize=3\r\n"), QStringLiteral("Provize=1000\r\n")))
+            .ok());
     std::filesystem::remove(env.folder / "uct" / "240205.uct");
     env.prompts.queueAnswer(Prompts::Answer::Yes);
     Printer printer;
@@ -535,6 +539,97 @@ TEST(SmReportsTest, EveryFileReadIsToldAndACancelledLoadPrintsAndWritesNothing) 
     EXPECT_EQ(env.prompts.records().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(uct));
     EXPECT_FALSE(std::filesystem::exists(scratch));
+}
+
+} // namespace
+
+namespace {
+
+// A type deleted in the voucher-type editor and not saved leaves the program's collection without it while
+// TypStrav.ini, by which each report recognises and sums the codes, still holds it. Each column keeps the name
+// and the rates of the type whose codes it summed: in the print, on the screen and in the accounting file.
+TEST(SmReportsTest, EveryColumnCarriesTheNameAndRatesOfTheTypeWhoseCodesItSummed) {
+    const QString b21(21, u' ');
+    const QString b13(13, u' ');
+    // A type's block of the commission headings.
+    const auto block = [&](const char* name) { return b21 + QString::fromUtf8(name) + b13 + u'|'; };
+    struct Case {
+        const char* name;
+        std::function<QStringList(SmReports&, const SmReportChoice&)> run; // the lines shown or printed
+        QStringList lines;                                                 // among them
+        QByteArray uct;
+    };
+    const auto printed = [](auto report) {
+        return [report](SmReports& reports, const SmReportChoice& c) {
+            const Printed p = print([&](Printer& pr) { return (reports.*report)(pr, c); });
+            EXPECT_TRUE(p.result.done);
+            return plain(runsOf(p.doc));
+        };
+    };
+    const auto shown = [](auto report) {
+        return [report](SmReports& reports, const SmReportChoice& c) {
+            const SmReportResult r = (reports.*report)(c);
+            EXPECT_TRUE(r.done);
+            return r.rtbText ? linesOf(*r.rtbText) : QStringList();
+        };
+    };
+    const QByteArray withCommission("101;200;6;1,26;100;5;1,05;0;0;0\r\n"
+                                    "102;200;6;1,26;0;0;0;75,5;0;0\r\n"
+                                    "103;0;0;0;0;0;0;0;0;0\r\n");
+    const std::vector<Case> cases = {
+        {"print per SM",
+         printed(&SmReports::tiskniObdobiSM),
+         {QStringLiteral("2 10 BU SM          Alfa Straven     Beta Poukazk     Gama Jidlo     "),
+          QStringLiteral("1 10 B-    101           200,00 Kč        100,00 Kč          0,00 Kč"),
+          QStringLiteral("1 10 B-    102           200,00 Kč          0,00 Kč         75,50 Kč")},
+         "101;200;100;0\r\n102;200;0;75,5\r\n103;0;0;0\r\n"},
+        {"print with commission",
+         printed(&SmReports::tiskniObdobiSMProvize),
+         {QStringLiteral("3 7 BU SM       ") + block("Alfa Straven") + block("Beta Poukazk") + block("Gama Jidlo  "),
+          QStringLiteral("3 7 B- 101           200,00 Kč        6,00 Kč        1,26 Kč"
+                         "        100,00 Kč        5,00 Kč        1,05 Kč"
+                         "          0,00 Kč        0,00 Kč        0,00 Kč"),
+          QStringLiteral("3 7 B- 102           200,00 Kč        6,00 Kč        1,26 Kč"
+                         "          0,00 Kč        0,00 Kč        0,00 Kč"
+                         "         75,50 Kč        0,00 Kč        0,00 Kč")},
+         withCommission},
+        {"overview with commission",
+         shown(&SmReports::zobrazPrehledSMProvize),
+         {QStringLiteral("   SM       ") + block("Alfa Straven"),
+          QStringLiteral("   101           200,00 Kč        6,00 Kč        1,26 Kč"),
+          QStringLiteral("   SM       ") + block("Beta Poukazk"),
+          QStringLiteral("   101           100,00 Kč        5,00 Kč        1,05 Kč"),
+          QStringLiteral("   SM       ") + block("Gama Jidlo  "),
+          QStringLiteral("   102            75,50 Kč        0,00 Kč        0,00 Kč")},
+         withCommission},
+        {"overview",
+         shown(&SmReports::zobrazPrehledSM),
+         {QStringLiteral("   SM            Alfa Straven            "), QStringLiteral("   101           200,00 Kč "),
+          QStringLiteral("   SM            Beta Poukazk            "), QStringLiteral("   101           100,00 Kč "),
+          QStringLiteral("   SM            Gama Jidlo              "), QStringLiteral("   102            75,50 Kč ")},
+         {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ReportsEnv env;
+        // Switch 13: the overview's accounting lines carry the commission of each type.
+        env.state.sw.gFTiskSM = true;
+        ASSERT_TRUE(env.state.gColStrav->Remove(1));
+        const auto uct = env.folder / "uct" / "240205.uct";
+        if (!k.uct.isNull())
+            env.prompts.queueAnswer(Prompts::Answer::Yes);
+        SmReports reports(env.services());
+        const QStringList lines = k.run(reports, env.choice());
+        for (const QString& line : k.lines)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\nmissing from\n"
+                                              << lines.join(u'\n').toStdString();
+        if (!k.uct.isNull())
+            EXPECT_EQ(env.bytes(uct), k.uct);
+        else
+            EXPECT_FALSE(TextFiles::exists(uct));
+        // The program's collection stays as the editor left it.
+        EXPECT_EQ(env.state.gColStrav->count(), 2);
+    }
 }
 
 } // namespace
