@@ -186,10 +186,11 @@ void UlozeniPrijmu::ulozExpData(const std::filesystem::path& dayFile, Casti& cas
         return;
     }
     // The row is computed from every day file of that day and cash desk on disk, this one just written among
-    // them: a receipt appended to an earlier file, or saved twice, is never counted twice.
+    // them: a receipt appended to an earlier file, or saved twice, is never counted twice. The codes are valued
+    // by the receipt's own types, as its statement is, even when the definition file changed since it started.
     const qint64 pokladna = name->pokladna.toLongLong();
     NullReaderControl noReader;
-    const auto rows = DayTotals(m_state, m_prompts, m_clock, noReader).spoctiDen(name->datum);
+    const auto rows = DayTotals(m_state, m_prompts, m_clock, noReader).spoctiDen(name->datum, *m_state.gColStrav);
     Result<DayTotals::Row> row = rows.ok() ? Result<DayTotals::Row>(Error{}) : Result<DayTotals::Row>(rows.error());
     if (rows.ok()) {
         const auto found = std::find_if(rows.value().cbegin(), rows.value().cend(),

@@ -155,6 +155,17 @@ Result<CColStrav::StravPtr> CColStrav::NajdiTypKodu(const QString& s) const
     return NajdiDelku(s.size(), s);
 }
 
+CColStrav CColStrav::definiceBezKodu() const
+{
+    CColStrav copy(m_context->state, m_context->prompts, m_context->clock);
+    for (const auto& t : m_types)
+        copy.m_types.push_back(t->definiceBezKodu());
+    copy.m_keys = m_keys;
+    for (const auto& t : copy.m_types)
+        t->setContext(copy.m_context);
+    return copy;
+}
+
 std::filesystem::path CColStrav::typStravIni() const
 {
     return souborProgramu(m_context->state.programFolder, QStringLiteral("TypStrav.ini"));

@@ -75,6 +75,10 @@ public:
     // whole-code recognition chooses. Null when the code is not recognised.
     Result<StravPtr> NajdiTypKodu(const QString& s) const;
 
+    // A collection of its own with the same types (CStrav::definiceBezKodu) in the same order and no codes: it
+    // recognises and values codes as this one does, also after the definition files have changed.
+    CColStrav definiceBezKodu() const;
+
     // --- Definition files. A load appends to the collection; callers create a new collection for each load.
     // A save keeps every key and section of the file it does not know and replaces the file only when
     // the whole new file is written.

@@ -110,6 +110,22 @@ std::optional<Currency> CStrav::vahaKodu() const
     return weight;
 }
 
+std::shared_ptr<CStrav> CStrav::definiceBezKodu() const
+{
+    auto copy = std::make_shared<CStrav>(*this);
+    copy->Polozky = std::make_shared<CColPolozky>();
+    copy->DuplPol = std::make_shared<CColPolozky>();
+    copy->sumaStravenek = Currency();
+    copy->varningSumVycetkaPohyb = VarningVycetkaSum; // where a load of the definition starts it
+    // What this type remembered of its codes and its program is not the copy's: the collection it joins gives it
+    // its context, and its codes are weighed and valued afresh.
+    copy->m_context.reset();
+    copy->m_valuationInputs = ValuationInputs{};
+    copy->m_valuationStamp = 0;
+    copy->m_knownWeight.reset();
+    return copy;
+}
+
 void CStrav::VratDupl()
 {
     for (const auto& code : *DuplPol)

@@ -173,6 +173,9 @@ public:
     Result<QString> hodnotaStravenek() const;
     // Moves every code of DuplPol to the end of Polozky and empties DuplPol.
     void VratDupl();
+    // A type of this definition, value table included, with no codes and no running sums, for a collection of
+    // its own: its codes are recognised and valued as this type's are, whatever the definition files say now.
+    std::shared_ptr<CStrav> definiceBezKodu() const;
 
     // The sum of the values of the booked codes taken without their sign (NOREAD entries and codes that cannot be
     // valued left out): no sum made of the type's codes, however they are grouped, lies farther from 0. nullopt

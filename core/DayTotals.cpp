@@ -78,6 +78,14 @@ Status DayTotals::nactiDatovySoubor(Booking& booking, const std::filesystem::pat
 }
 
 Result<std::vector<DayTotals::Row>> DayTotals::spoctiDen(const QString& datum) {
+    return spoctiDenPodle(datum, nullptr);
+}
+
+Result<std::vector<DayTotals::Row>> DayTotals::spoctiDen(const QString& datum, const CColStrav& ocenitJako) {
+    return spoctiDenPodle(datum, &ocenitJako);
+}
+
+Result<std::vector<DayTotals::Row>> DayTotals::spoctiDenPodle(const QString& datum, const CColStrav* ocenitJako) {
     const auto day = parseYYMMDD(datum);
     if (!day)
         return Error{0, QStringLiteral("Denní součty do exp_data: \"%1\" není datum ve tvaru RRMMDD.").arg(datum)};
@@ -98,11 +106,13 @@ Result<std::vector<DayTotals::Row>> DayTotals::spoctiDen(const QString& datum) {
     std::vector<Row> rows;
     if (byDesk.empty())
         return rows;
-    // A collection of this run's own: the receipt held by the program stays as it is. It is loaded once, so
-    // that a definition problem the load reports (a missing value table) is reported once, not per cash desk.
-    CColStrav types(m_state, m_prompts, m_clock);
-    if (Status loaded = types.NactiINI(); !loaded.ok())
-        return loaded.error();
+    // A collection of this run's own: the receipt held by the program stays as it is. It is made once, so that
+    // a definition problem a load reports (a missing value table) is reported once, not per cash desk.
+    CColStrav types = ocenitJako ? ocenitJako->definiceBezKodu() : CColStrav(m_state, m_prompts, m_clock);
+    if (!ocenitJako) {
+        if (Status loaded = types.NactiINI(); !loaded.ok())
+            return loaded.error();
+    }
     Booking booking(m_state, types, m_prompts, m_reader);
     QStringList nerozpoznane;
     for (const auto& [desk, deskFiles] : byDesk) {

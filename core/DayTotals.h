@@ -56,6 +56,10 @@ public:
 
     // The totals of the day per cash desk, as ExportDoreviz would write them, without touching the table.
     Result<std::vector<Row>> spoctiDen(const QString& datum);
+    // The same, with the codes recognised and valued by the types of `ocenitJako` (a receipt's own collection,
+    // whose codes are left as they are) instead of the definition file as it stands now: a receipt's row agrees
+    // with its statement even when the file changed while the receipt ran.
+    Result<std::vector<Row>> spoctiDen(const QString& datum, const CColStrav& ocenitJako);
 
     // The row of that cash desk and day with the value of the codes held by the types of each issuer; several
     // types of one issuer all count towards its total. An error when a type's codes cannot be valued.
@@ -82,6 +86,8 @@ public:
     static DbfFieldValues prictiCastky(const DbfRecord& record, const Row& add);
 
 private:
+    // Without `ocenitJako`, by the definition file as it stands now.
+    Result<std::vector<Row>> spoctiDenPodle(const QString& datum, const CColStrav* ocenitJako);
     // Books every line of the day file; the texts of lines of no known type are added to `nerozpoznane`.
     Status nactiDatovySoubor(Booking& booking, const std::filesystem::path& file, QStringList& nerozpoznane);
 

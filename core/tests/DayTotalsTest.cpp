@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CColStrav.h"
+#include "core/CPolozka.h"
 #include "core/ReaderControl.h"
 #include "core/SettingsLoader.h"
 #include "platform/Clock.h"
@@ -154,6 +155,33 @@ TEST_F(DayTotalsTest, StoredCodesWithoutValueTableEntryCountAndSummariesAreNoDay
               (QStringList{QStringLiteral("Nebyla definována hodnota v tabulce hodnot pro TICKET Tabulka hodnota 22"),
                            notRecognised()}));
     EXPECT_EQ(reader.stops(), 0);
+}
+
+// A receipt's day totals are valued by the receipt's own types: a definition file changed since they were loaded
+// (a value coefficient edited by hand) does not change them, and the receipt keeps its codes. The day totals made
+// for another caller read the file as it stands.
+TEST_F(DayTotalsTest, TotalsValuedByAReceiptsTypesIgnoreTheDefinitionFileAsItIsNow) {
+    CColStrav receipt(state, prompts, clock);
+    ASSERT_TRUE(receipt.NactiINI().ok());
+    auto code = std::make_shared<CPolozka>();
+    code->Kod = QStringLiteral("9999000001");
+    code->setTypS(receipt.Item(1));
+    receipt.Item(1)->Polozky->Add(code);
+    for (const char* section : {"TYP1", "TYP2"})
+        ASSERT_TRUE(ProfileFile::write(folder / "TypStrav.ini", QString::fromLatin1(section),
+                                       QStringLiteral("KoefCastka"), QStringLiteral("-10"))
+                        .ok());
+
+    const auto asReceipt = totals().spoctiDen(QStringLiteral("260115"), receipt);
+    ASSERT_TRUE(asReceipt.ok()) << asReceipt.message().toStdString();
+    EXPECT_EQ(asReceipt.value(),
+              (std::vector<Row>{row(1, kDay, 1300, 30000, 500, 725), row(2, kDay, 9990, 5000, 0, 0)}));
+    EXPECT_EQ(receipt.kodyVsechTypu(), QStringList{code->Kod});
+    EXPECT_EQ(code->TypS(), receipt.Item(1));
+
+    const auto asFile = totals().spoctiDen(QStringLiteral("260115"));
+    ASSERT_TRUE(asFile.ok()) << asFile.message().toStdString();
+    EXPECT_NE(asFile.value(), asReceipt.value());
 }
 
 TEST_F(DayTotalsTest, DefinitionProblemsAreReportedOncePerRunNotPerCashDesk) {

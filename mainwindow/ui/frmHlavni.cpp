@@ -674,7 +674,12 @@ void frmHlavni::showCounterWindow() {
         return;
     const QRect frame = frameGeometry();
     counter->move(frame.left() + frame.width() - counter->frameGeometry().width() - 10, frame.top() + 10);
+    const QWidget* active = QApplication::activeWindow();
     counter->show();
+    // Some window systems activate every window shown, whatever it asks for: the main window, where typed codes
+    // go, gets the keyboard back, unless another window of the program (a message, the error log) has it.
+    if (active == nullptr || active == this || !active->isVisible())
+        activateWindow();
 }
 
 void frmHlavni::hideCounterWindow() {

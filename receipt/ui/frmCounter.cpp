@@ -1,6 +1,7 @@
 #include "receipt/ui/frmCounter.h"
 
 #include "core/ConfigAccess.h"
+#include "receipt/ui/CounterWindowKind.h"
 #include "receipt/ui/LedDisplay.h"
 #include "ui_frmCounter.h"
 
@@ -10,6 +11,7 @@ frmCounter::frmCounter(const Config& config, std::function<void()> resetCounters
     : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::frmCounter>()), m_config(config),
       m_resetCounters(std::move(resetCounters)) {
     m_ui->setupUi(this);
+    makeCounterWindow(*this);
     connect(m_ui->cmdReset, &QPushButton::clicked, this, &frmCounter::cmdReset_Click);
     setText();
 }

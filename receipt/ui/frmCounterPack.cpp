@@ -1,5 +1,6 @@
 #include "receipt/ui/frmCounterPack.h"
 
+#include "receipt/ui/CounterWindowKind.h"
 #include "receipt/ui/LedDisplay.h"
 #include "ui_frmCounterPack.h"
 
@@ -9,6 +10,7 @@ frmCounterPack::frmCounterPack(std::function<void()> resetCounters, QWidget* par
     : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::frmCounterPack>()),
       m_resetCounters(std::move(resetCounters)) {
     m_ui->setupUi(this);
+    makeCounterWindow(*this);
     connect(m_ui->cmdReset, &QPushButton::clicked, this, &frmCounterPack::cmdReset_Click);
 }
 

@@ -3,6 +3,8 @@
 
 #include "closing/ui/frmUkonceniPr.h"
 #include "platform/DbfTable.h"
+#include "platform/ProfileFile.h"
+#include "platform/TextCodec.h"
 #include "platform/ui/PrintRenderer.h"
 #include "testsupport/GuiTestHelpers.h"
 
@@ -17,6 +19,10 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QtMath>
+
+#include <shapefil.h>
+
+#include <map>
 
 using namespace trv;
 using namespace trv::test;
@@ -509,5 +515,74 @@ TEST_F(frmUkonceniPrTest, TheLoadShowsTheLastPackagesSumsUnderSwitch19) {
         EXPECT_EQ(shown[0], QStringLiteral("    Cheque = 210,00    Sodexo = 205,50    Ticket = 0,00"));
         // The receipt itself is not touched by the package's cleaning.
         EXPECT_EQ(fresh.che->Polozky->count() + fresh.sod->Polozky->count(), 10);
+    }
+}
+
+namespace {
+
+// The amount the shown statement gives a company on its summary line ("Sodexo Pass  :  4 ks  305,50 Kč").
+QString castkaSpolecnosti(const QString& statement, const QString& company) {
+    for (const QString& line : statement.split(u'\n')) {
+        if (line.startsWith(company + u' ') && line.endsWith(QStringLiteral(" Kč")))
+            return line.chopped(3).section(u' ', -1);
+    }
+    return QStringLiteral("<no line for %1>").arg(company);
+}
+
+// The text of a field of the first row of a dBASE table, as shapelib's own reader gives it, blanks dropped.
+QString polePrvnihoRadku(const std::filesystem::path& table, const char* field) {
+    DBFHandle dbf = DBFOpen(table.string().c_str(), "rb");
+    if (!dbf)
+        return QStringLiteral("<no table>");
+    const int index = DBFGetFieldIndex(dbf, field);
+    QString text = DBFGetRecordCount(dbf) < 1 || index < 0
+                       ? QStringLiteral("<no row or field>")
+                       : QString::fromLatin1(DBFReadStringAttribute(dbf, 0, index)).trimmed();
+    DBFClose(dbf);
+    return text;
+}
+
+} // namespace
+
+// The definition file may change while a receipt runs (a type's value coefficient edited by hand): whatever the file
+// says at the save, everything the save writes values the receipt's codes as the statement the operator saw does.
+TEST_F(frmUkonceniPrTest, WhatTheSaveWritesIsValuedAsTheStatementShownWhateverTheDefinitionFileSaysNow) {
+    for (const bool statementMode : {false, true}) {
+        SCOPED_TRACE(statementMode);
+        ClosingEnv here;
+        here.state.sw.gFVycetky = statementMode;
+        const std::filesystem::path file = here.dataFile(QStringLiteral("260314007_2.txt"));
+        // The codes are booked; now the file says every value is ten times what it was.
+        for (const auto& [section, koef] : {std::pair{"TYP1", "10"}, std::pair{"TYP2", "-100"}})
+            ASSERT_TRUE(ProfileFile::write(here.folder / "TypStrav.ini", QString::fromLatin1(section),
+                                           QStringLiteral("KoefCastka"), QString::fromLatin1(koef))
+                            .ok());
+        frmUkonceniPr w(here.state, here.receipt, here.prompts, here.clock, here.printer);
+        QString statement;
+        onNextModal([&](QWidget* modal) {
+            statement = child<QPlainTextEdit>(modal, "rtbTextSouc")->toPlainText();
+            child<QPushButton>(modal, "btnUloz")->click();
+        });
+        w.Otevri(file);
+        ASSERT_EQ(w.konec(), frmUkonceniPr::Konec::Ulozeno);
+        const QString che = castkaSpolecnosti(statement, QStringLiteral("Cheque Dejeuner"));
+        const QString sod = castkaSpolecnosti(statement, QStringLiteral("Sodexo Pass"));
+        EXPECT_EQ(che, QStringLiteral("265,00"));
+        EXPECT_EQ(sod, QStringLiteral("305,50"));
+
+        if (!statementMode) {
+            const auto table = here.folder / "export" / "exp_data.dbf";
+            EXPECT_EQ(polePrvnihoRadku(table, "hodn_CHe"), QString(che).replace(u',', u'.'));
+            EXPECT_EQ(polePrvnihoRadku(table, "hodn_Sod"), QString(sod).replace(u',', u'.'));
+            continue;
+        }
+        // Statement records: date, receipt date, SM, type number, code, value, operator.
+        std::map<QString, Currency> perType;
+        const QString records =
+            decodeAs(here.bytes(here.dataFile(QStringLiteral("260314007_2.vyc"))), TextEncoding::Windows1250);
+        for (const QString& record : records.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            perType[record.section(u';', 3, 3)] += Currency::parse(record.section(u';', 5, 5)).value_or(Currency());
+        EXPECT_EQ(perType[QStringLiteral("1")], Currency::parse(che));
+        EXPECT_EQ(perType[QStringLiteral("2")], Currency::parse(sod));
     }
 }

@@ -1266,6 +1266,46 @@ TEST_F(frmHlavniTest, TheCounterWindowIsThePackageOneUnderSwitchTwentyFive) {
     }
 }
 
+// The counter window stays above the main window, its owner, while it is shown: a tool window of it, not modal. And
+// the main window keeps the activation and the keyboard when it is shown, so that typed codes go on to it: at the
+// load's receipt start and at a start from the menu.
+TEST_F(frmHlavniTest, TheCounterWindowStaysAboveTheMainWindowWithoutTakingItsKeyboard) {
+    for (const bool packages : {false, true}) {
+        SCOPED_TRACE(packages ? "package mode" : "cash-desk mode");
+        window.reset();
+        state = AppState();
+        configure(QStringLiteral("STD"), packages ? std::initializer_list<int>{25} : std::initializer_list<int>{});
+        set(QStringLiteral("User"), QStringLiteral("AutoPoc"), QStringLiteral("True"));
+        startDialogStarts(QStringLiteral("26121001.txt"));
+        ASSERT_TRUE(start());
+        QWidget* counter = window->counterWindow();
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->windowType(), Qt::Tool);
+        EXPECT_EQ(counter->parentWidget(), window.get());
+        EXPECT_TRUE(counter->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_EQ(counter->windowModality(), Qt::NonModal);
+
+        for (const char* shownBy : {"the load", "the menu"}) {
+            SCOPED_TRACE(shownBy);
+            if (std::string_view(shownBy) == "the menu") {
+                counter->hide();
+                click("vmnNab", 1);
+            }
+            // Everything the window system was told by then has arrived.
+            ASSERT_TRUE(trv::test::waitUntil(
+                [&] { return counter->windowHandle() && counter->windowHandle()->isExposed(); }));
+            QApplication::processEvents();
+            EXPECT_TRUE(counter->isVisible());
+            EXPECT_EQ(counter->windowHandle()->transientParent(), window->windowHandle());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(QApplication::activeWindow(), window.get());
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->window(), window.get());
+        }
+        window->close();
+    }
+}
+
 TEST_F(frmHlavniTest, TheUnloadKeepsTheDisplayBoxsLineOrder) {
     configure(QStringLiteral("AUT"));
     set(QStringLiteral("User"), QStringLiteral("AutoDupl"), QStringLiteral("True"));
