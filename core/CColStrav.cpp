@@ -158,6 +158,8 @@ Result<CColStrav::StravPtr> CColStrav::NajdiTypKodu(const QString& s) const
 CColStrav CColStrav::definiceBezKodu() const
 {
     CColStrav copy(m_context->state, m_context->prompts, m_context->clock);
+    // Valued as this collection values: by the same document kind.
+    copy.m_context->druh = m_context->druh;
     for (const auto& t : m_types)
         copy.m_types.push_back(t->definiceBezKodu());
     copy.m_keys = m_keys;
