@@ -74,13 +74,12 @@ TEST_F(CodeSearchTest, ADayFileIsSearchedInTheEncodingItsReadersTakeItIn) {
         const char* name;
         TextEncoding encoding;
     };
-    for (const Case& c : {Case{"150127_001_01_1.txt", TextEncoding::Windows1250},
-                          Case{"150128_001_01_1.txt", TextEncoding::Utf8},
-                          Case{"150129_001_01_1.txt", TextEncoding::Utf16LE},
-                          Case{"150130_001_01_1.txt", TextEncoding::Utf16BE}})
+    for (const Case& c :
+         {Case{"150127_001_01_1.txt", TextEncoding::Windows1250}, Case{"150128_001_01_1.txt", TextEncoding::Utf8},
+          Case{"150129_001_01_1.txt", TextEncoding::Utf16LE}, Case{"150130_001_01_1.txt", TextEncoding::Utf16BE}})
         writeData(c.name, encodeText(text, c.encoding));
-    const QStringList all = strings({"150127_001_01_1.txt", "150128_001_01_1.txt", "150129_001_01_1.txt",
-                                     "150130_001_01_1.txt"});
+    const QStringList all =
+        strings({"150127_001_01_1.txt", "150128_001_01_1.txt", "150129_001_01_1.txt", "150130_001_01_1.txt"});
     const auto twice = [](const QStringList& files) {
         QStringList out;
         for (const QString& f : files)
@@ -91,8 +90,7 @@ TEST_F(CodeSearchTest, ADayFileIsSearchedInTheEncodingItsReadersTakeItIn) {
         QString code;
         QStringList files;
     };
-    for (const Search& s : {Search{QStringLiteral("55555555"), twice(all)},
-                            Search{QStringLiteral("Č5555555"), all}}) {
+    for (const Search& s : {Search{QStringLiteral("55555555"), twice(all)}, Search{QStringLiteral("Č5555555"), all}}) {
         SCOPED_TRACE(s.code.toStdString());
         const auto hits = CodeSearch::najdi(data, s.code);
         ASSERT_TRUE(hits.ok()) << hits.message().toStdString();
