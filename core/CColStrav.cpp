@@ -180,22 +180,43 @@ std::filesystem::path CColStrav::typStravGroupIni() const
 
 Status CColStrav::NactiINI()
 {
-    return TypeDefinitions::load(*this, typStravIni(), TypeDefinitions::FileKind::Types);
+    return zapamatuj(typStravIni(), TypeDefinitions::load(*this, typStravIni(), TypeDefinitions::FileKind::Types));
 }
 
 Status CColStrav::NactiINIGroup()
 {
-    return TypeDefinitions::load(*this, typStravGroupIni(), TypeDefinitions::FileKind::Groups);
+    return zapamatuj(typStravGroupIni(),
+                     TypeDefinitions::load(*this, typStravGroupIni(), TypeDefinitions::FileKind::Groups));
 }
 
-Status CColStrav::UlozINI() const
+Status CColStrav::UlozINI()
 {
-    return TypeDefinitions::save(*this, typStravIni(), TypeDefinitions::FileKind::Types);
+    return zapamatuj(typStravIni(), TypeDefinitions::save(*this, typStravIni(), TypeDefinitions::FileKind::Types));
 }
 
-Status CColStrav::UlozINIGroup() const
+Status CColStrav::UlozINIGroup()
 {
-    return TypeDefinitions::save(*this, typStravGroupIni(), TypeDefinitions::FileKind::Groups);
+    return zapamatuj(typStravGroupIni(),
+                     TypeDefinitions::save(*this, typStravGroupIni(), TypeDefinitions::FileKind::Groups));
+}
+
+Status CColStrav::zapamatuj(const std::filesystem::path& file, const Result<QByteArray>& stamp)
+{
+    if (!stamp.ok())
+        return stamp.error();
+    m_stamp = FileStamp{file, stamp.value()};
+    return Status::success();
+}
+
+Result<bool> CColStrav::typStravIniZmenen() const
+{
+    const std::filesystem::path file = typStravIni();
+    if (!m_stamp || m_stamp->file != file)
+        return false;
+    const Result<QByteArray> now = TypeDefinitions::stamp(file);
+    if (!now.ok())
+        return now.error();
+    return now.value() != m_stamp->stamp;
 }
 
 bool CColStrav::SmazStravenku(const QString& kod)

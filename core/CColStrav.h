@@ -5,6 +5,7 @@
 #include "core/VoucherContext.h"
 #include "platform/Result.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -84,8 +85,12 @@ public:
     // the whole new file is written.
     Status NactiINI();
     Status NactiINIGroup();
-    Status UlozINI() const;
-    Status UlozINIGroup() const;
+    Status UlozINI();
+    Status UlozINIGroup();
+    // Whether TypStrav.ini was changed by someone else (by hand, another program) since this collection read it
+    // or last wrote it: its bytes differ from what they were then. False for a collection that did neither. A save
+    // would undo such a change without a word: the voucher-type editor asks first.
+    Result<bool> typStravIniZmenen() const;
     // The files those read and write: found in any letter case, the exact name when none exists yet.
     std::filesystem::path typStravIni() const;
     std::filesystem::path typStravGroupIni() const;
@@ -123,8 +128,16 @@ public:
 private:
     std::shared_ptr<VoucherContext> m_context;
     const Recognition::PreparedTypes& prepared() const;
+    // Keeps the stamp a load or save gave for the file; its error otherwise.
+    Status zapamatuj(const std::filesystem::path& file, const Result<QByteArray>& stamp);
 
     std::vector<StravPtr> m_types;
+    // The definition file this collection last read or wrote, with its stamp then (TypeDefinitions::stamp).
+    struct FileStamp {
+        std::filesystem::path file;
+        QByteArray stamp;
+    };
+    std::optional<FileStamp> m_stamp;
     std::vector<QString> m_keys; // folded key of each type, empty when it has none
 
     // The code processor recognises a code for the check digit, the validity check and the booking in turn:

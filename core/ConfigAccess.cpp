@@ -70,6 +70,14 @@ Status Config::zapis(const QString& section, const QString& key, const QString& 
     return ProfileFile::write(m_iniFile, section, key, value);
 }
 
+QString Config::chybaZnaku(const QString& co, const QString& text) const {
+    const std::optional<QString> znak = firstUnencodable(text, ProfileFile::encoding(m_iniFile));
+    if (!znak)
+        return {};
+    return QStringLiteral("%1 obsahuje znak „%2“, který soubor nastavení %3 neumí uložit (zapsal by se jako „?“).")
+        .arg(co, *znak, TextFiles::toQString(m_iniFile));
+}
+
 bool Config::maKurzEuro() const {
     if (m_rate.present && m_rate.checked.isValid() && m_rate.checked.elapsed() < 1000)
         return true;

@@ -59,6 +59,11 @@ public:
     std::optional<QString> ctiCestu(const QString& section, const QString& key) const { return ctiCele(section, key); }
     // Writes one key of the configuration file (creates file, section and key as needed).
     Status zapis(const QString& section, const QString& key, const QString& value) const;
+    // Why the configuration file cannot store the text as it stands: its encoding (Windows-1250 for a new file)
+    // lacks a character of it, which a write would store as "?". `co` names where the text was typed, as the
+    // sentence starts ("Pole „Hlavička“"). Empty when the file can store it. Every editor of the file's values
+    // asks this before it takes a typed text.
+    QString chybaZnaku(const QString& co, const QString& text) const;
     // Whether [Data] kurzEuro is configured (a sentinel read). EUR mode asks at every valuation: a configured
     // rate is kept, and the file is looked at again only after a write through zapis, another configuration
     // file, or a change of the file's size or time found at most once a second; a missing one is read again

@@ -109,7 +109,7 @@ Result<QByteArray> readUtf8(const std::filesystem::path& file) {
     if (!bytes.ok())
         return bytes;
     const QByteArray& b = bytes.value();
-    if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (isAscii(b))
         return bytes;
     return decodeText(b).text.toUtf8();
 }

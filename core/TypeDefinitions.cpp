@@ -496,7 +496,15 @@ Status loadValueTable(const std::filesystem::path& file, ValueTable& table)
     return Status::success();
 }
 
-Status load(CColStrav& types, const std::filesystem::path& file, FileKind kind)
+Result<QByteArray> stamp(const std::filesystem::path& file)
+{
+    auto loaded = IniSections::load(file);
+    if (!loaded.ok())
+        return loaded.error();
+    return loaded.value()->digest();
+}
+
+Result<QByteArray> load(CColStrav& types, const std::filesystem::path& file, FileKind kind)
 {
     // Section by section: a file of hundreds of types is never held parsed whole.
     auto loaded = IniSections::load(file);
@@ -510,12 +518,12 @@ Status load(CColStrav& types, const std::filesystem::path& file, FileKind kind)
     const Raw rawCount = sections->section(kTypy).value(kTypy, kPocet);
     const auto count = profileInt(rawCount, 0);
     if (!count)
-        return conversionError(file, kTypy, kPocet, rawCount.value_or(QString()), kNotInt32);
+        return conversionError(file, kTypy, kPocet, rawCount.value_or(QString()), kNotInt32).error();
 
     // Checked before any type is made: a huge count would build tens of thousands of empty types first.
     if (!fits16(*count)) {
-        return Status::fail(QStringLiteral("Chyba v souboru %1, sekce [%2]: typů stravenek může být nejvýše 32767.")
-                                .arg(fileText(file), kTypy));
+        return Error{0, QStringLiteral("Chyba v souboru %1, sekce [%2]: typů stravenek může být nejvýše 32767.")
+                            .arg(fileText(file), kTypy)};
     }
     // The key names as the lookups compare them, made once for all the types.
     static const IniKeys keyNames = [] {
@@ -536,7 +544,8 @@ Status load(CColStrav& types, const std::filesystem::path& file, FileKind kind)
                 continue;
             const Raw& raw = values[i];
             if (const Problem problem = def.read(*t, raw, env))
-                return conversionError(file, section, QLatin1String(def.key), raw.value_or(QString()), *problem);
+                return conversionError(file, section, QLatin1String(def.key), raw.value_or(QString()), *problem)
+                    .error();
         }
 
         if (!t->TabulkaHodnot.isEmpty()) {
@@ -544,7 +553,7 @@ Status load(CColStrav& types, const std::filesystem::path& file, FileKind kind)
             if (const auto tableFile = findValueTable(ctx.state.programFolder, t->TabulkaHodnot)) {
                 const Status read = loadValueTable(*tableFile, *t->TabulkaHodnotDict);
                 if (!read.ok())
-                    return read;
+                    return read.error();
             } else {
                 ctx.prompts.message(QStringLiteral("Nebyla definována tabulka hodnot pro ") + t->Nazev,
                                     Prompts::Buttons::Ok, Prompts::Icon::Critical);
@@ -552,16 +561,16 @@ Status load(CColStrav& types, const std::filesystem::path& file, FileKind kind)
         }
         const Status added = types.Add(std::move(t));
         if (!added.ok())
-            return added;
+            return added.error();
     }
-    return Status::success();
+    return sections->digest();
 }
 
-Status save(const CColStrav& types, const std::filesystem::path& file, FileKind kind)
+Result<QByteArray> save(const CColStrav& types, const std::filesystem::path& file, FileKind kind)
 {
     auto loaded = IniDocument::load(file);
     if (!loaded.ok())
-        return Status::fail(saveErrorMessage(file, loaded.message()));
+        return Error{0, saveErrorMessage(file, loaded.message())};
     IniDocument doc = std::move(loaded.value());
     const VoucherContext& ctx = types.context();
     const CustomerSwitches& sw = ctx.state.sw;
@@ -599,7 +608,7 @@ Status save(const CColStrav& types, const std::filesystem::path& file, FileKind 
         for (const auto& [key, text] : entries) {
             const Status valid = IniDocument::checkEntry(section, key, text);
             if (!valid.ok())
-                return Status::fail(saveErrorMessage(file, valid.message()));
+                return Error{0, saveErrorMessage(file, valid.message())};
         }
         doc.removeKeys(section);
         for (const auto& [key, text] : entries)
@@ -611,8 +620,8 @@ Status save(const CColStrav& types, const std::filesystem::path& file, FileKind 
 
     const Status saved = doc.save(file);
     if (!saved.ok())
-        return Status::fail(saveErrorMessage(file, saved.message()));
-    return Status::success();
+        return Error{0, saveErrorMessage(file, saved.message())};
+    return stamp(file);
 }
 
 } // namespace trv::TypeDefinitions

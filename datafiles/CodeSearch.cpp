@@ -1,17 +1,12 @@
 #include "datafiles/CodeSearch.h"
 
 #include "core/DayDataFiles.h"
+#include "core/StatementLine.h"
 #include "platform/Progress.h"
-#include "platform/SystemErrors.h"
 #include "platform/TextFiles.h"
 
-#include <QStringEncoder>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace trv {
 
@@ -67,19 +62,6 @@ qint64 countOccurrences(const char* data, qsizetype size, const QByteArray& code
     return hits;
 }
 
-// The code as it may stand in a file: in Windows-1250, the encoding of the stored files, and in UTF-8 when
-// that differs (a file edited elsewhere).
-QList<QByteArray> encodings(const QString& code) {
-    QStringEncoder cp1250("windows-1250");
-    QByteArray ansi = cp1250.encode(code);
-    const QByteArray utf8 = code.toUtf8();
-    if (cp1250.hasError() || ansi.isEmpty())
-        return {utf8};
-    if (ansi == utf8)
-        return {ansi};
-    return {ansi, utf8};
-}
-
 } // namespace
 
 qint64 CodeSearch::countIn(const QByteArray& bytes, const QByteArray& code) {
@@ -99,46 +81,23 @@ Result<CodeSearch::Hits> CodeSearch::najdi(const std::filesystem::path& folder, 
     auto files = DayDataFiles::entries(folder);
     if (!files.ok())
         return files.error();
-    const QList<QByteArray> forms = encodings(code);
+    // Every day file is read as its other readers read it, whatever its encoding, into UTF-8: the code is looked
+    // for in that one form.
+    const QByteArray utf8 = code.toUtf8();
     Hits hits;
-    std::vector<char> buffer(1 << 16);
-    QByteArray content;
     const qint64 total = qint64(files.value().size());
     qint64 done = 0;
     for (const auto& entry : files.value()) {
         if (progress && !progress->step(done++, total))
             return Error{0, Progress::cancelledText()};
-        const std::filesystem::path file = entry.path();
-        const QString& name = entry.name;
-#ifdef _WIN32
-        std::FILE* f = _wfopen(file.c_str(), L"rb");
-#else
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-#endif
-        if (f == nullptr) {
-            hits.unreadable.append(QStringLiteral("Soubor %1 nelze otevřít: %2")
-                                       .arg(TextFiles::toQString(file), SystemErrors::describe(errno)));
+        const Result<QByteArray> content = StatementLine::readUtf8(entry.path());
+        if (!content.ok()) {
+            hits.unreadable.append(content.message());
             continue;
         }
-        content.resize(0);
-        size_t got = 0;
-        errno = 0;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
-            content.append(buffer.data(), qsizetype(got));
-        const int readErrno = errno; // saved before the close can change it
-        const bool failed = std::ferror(f) != 0;
-        std::fclose(f);
-        if (failed) {
-            hits.unreadable.append(
-                QStringLiteral("Soubor %1 nelze přečíst: %2")
-                    .arg(TextFiles::toQString(file), SystemErrors::describe(readErrno != 0 ? readErrno : EIO)));
-            continue;
-        }
-        qint64 inFile = 0;
-        for (const QByteArray& form : forms)
-            inFile += countIn(content, form);
+        const qint64 inFile = countIn(content.value(), utf8);
         for (qint64 i = 0; i < inFile; ++i)
-            hits.files.append(name);
+            hits.files.append(entry.name);
         hits.count += inFile;
     }
     return hits;

@@ -51,13 +51,10 @@ QString smRefusal(const QString& sm, const QString& separator) {
     return {};
 }
 
-// Whether a file written in `encoding` holds the text as it is: Windows-1250, the encoding of the stored files, lacks
-// most letters outside Central Europe and would write them as "?", so that the records would carry another SM than
-// the file's name.
+// Whether a file written in `encoding` holds the text as it is: a character it lacks would be written as "?", so that
+// the records would carry another SM than the file's name.
 bool holds(TextEncoding encoding, const QString& text) {
-    const QByteArray bytes = encodeText(text, encoding);
-    const FoundEncoding mark = byteOrderMark(bytes);
-    return decodeAs(QByteArrayView(bytes).sliced(mark.encoding == encoding ? mark.bomSize : 0), encoding) == text;
+    return !firstUnencodable(text, encoding);
 }
 
 // Whether a UTF-16 file ends in half a character (an odd number of bytes): rewritten line by line, that byte would

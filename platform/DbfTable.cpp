@@ -425,14 +425,17 @@ public:
                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
             QFile file(candidate);
             errno = 0;
-            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 m_name = candidate;
-            else if (file.exists())
-                continue;
-            else {
-                m_error = SystemErrors::describe(file, errno);
                 break;
             }
+            // Taken before exists() asks the system again: that question sets errno to "no such file" and the
+            // operator would look for a folder that is there but may not be written to.
+            const int openErrno = errno;
+            if (file.exists())
+                continue;
+            m_error = SystemErrors::describe(file, openErrno);
+            break;
         }
         m_native = QFile::encodeName(m_name).toStdString();
     }

@@ -2,6 +2,8 @@
 
 #include "platform/TextFiles.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <limits>
 #include <string_view>
@@ -210,6 +212,7 @@ Result<std::shared_ptr<const IniSections>> IniSections::load(const std::filesyst
     auto bytes = TextFiles::readBytes(file);
     if (!bytes.ok())
         return bytes.error();
+    sections->m_digest = QCryptographicHash::hash(bytes.value(), QCryptographicHash::Sha256);
     const FoundEncoding found = findEncoding(bytes.value());
     sections->m_encoding = found.encoding;
     if (found.encoding == TextEncoding::Windows1250) {

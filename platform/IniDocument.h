@@ -153,6 +153,9 @@ public:
     /// The values of the keys in the section, in the order of the keys (nullopt for a key that is not there): what
     /// section(name).value(key) gives for each, read in one pass over the section's lines without a document.
     std::vector<std::optional<QString>> values(const QString& name, const IniKeys& keys) const;
+    /// A digest of the file's bytes as read (SHA-256), empty for a missing file: two loads give the same digest
+    /// exactly when the file held the same bytes, so a writer can tell that someone else changed it meanwhile.
+    const QByteArray& digest() const { return m_digest; }
 
 private:
     // Windows-1250 files are kept as their bytes, others as their decoded text; a range is [from, to) in it.
@@ -160,6 +163,7 @@ private:
     QString m_text;
     TextEncoding m_encoding = TextEncoding::Windows1250;
     QHash<QString, std::pair<qsizetype, qsizetype>> m_ranges; // folded name -> the first section of that name
+    QByteArray m_digest;
 };
 
 } // namespace trv

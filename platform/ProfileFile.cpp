@@ -18,6 +18,14 @@ std::optional<QString> read(const std::filesystem::path& file, const QString& se
     return doc.value().value(section, key);
 }
 
+TextEncoding encoding(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return TextEncoding::Windows1250;
+    const auto bytes = TextFiles::readBytes(file);
+    return bytes.ok() ? findEncoding(bytes.value()).encoding : TextEncoding::Windows1250;
+}
+
 Status write(const std::filesystem::path& file, const QString& section, const QString& key, const QString& value) {
     if (Status check = IniDocument::checkEntry(section, key, value); !check.ok()) {
         return Status::fail(

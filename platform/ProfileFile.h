@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Result.h"
+#include "platform/TextCodec.h"
 
 #include <QString>
 
@@ -18,6 +19,9 @@ QString read(const std::filesystem::path& file, const QString& section, const QS
              const QString& defaultValue);
 /// The key's value, or nullopt when the file, the section or the key is missing or unreadable.
 std::optional<QString> read(const std::filesystem::path& file, const QString& section, const QString& key);
+
+/// The encoding a write leaves the file in: the one it is read in, Windows-1250 for a new (or unreadable) file.
+TextEncoding encoding(const std::filesystem::path& file);
 
 /// Writes one key: creates the file, the section and the key as needed and keeps every other line.
 Status write(const std::filesystem::path& file, const QString& section, const QString& key, const QString& value);

@@ -407,4 +407,27 @@ QByteArray encodeText(const QString& text, TextEncoding enc) {
     return encodeWindows1250(text);
 }
 
+namespace {
+
+bool holdsWhole(const QString& text, TextEncoding enc) {
+    const QByteArray bytes = encodeText(text, enc);
+    const FoundEncoding mark = byteOrderMark(bytes);
+    return decodeAs(QByteArrayView(bytes).sliced(mark.encoding == enc ? mark.bomSize : 0), enc) == text;
+}
+
+} // namespace
+
+std::optional<QString> firstUnencodable(const QString& text, TextEncoding enc) {
+    if (holdsWhole(text, enc))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString c = text.sliced(i, n);
+        if (!holdsWhole(c, enc))
+            return c;
+        i += n;
+    }
+    return text; // only together do its characters fail (not met in practice): the text is named whole
+}
+
 } // namespace trv

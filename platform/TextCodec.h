@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace trv {
 
 /// The encodings text files of this program come in. UTF-16 is only met in files saved by other programs, and
@@ -47,6 +49,11 @@ DecodedText decodeText(const QByteArray& bytes);
 /// Encodes text; characters that Windows-1250 cannot hold become '?'. UTF-16 starts with its byte-order mark,
 /// without which it would not be read back as UTF-16; UTF-8 gets none (the caller adds it where the file had it).
 QByteArray encodeText(const QString& text, TextEncoding enc);
+
+/// The first character of the text that a file written in the encoding cannot hold as it is (Windows-1250, the
+/// encoding of the stored files, lacks most letters outside Central Europe and writes '?' for them), as text: a
+/// character outside the BMP is two units. nullopt when the file holds the whole text.
+std::optional<QString> firstUnencodable(const QString& text, TextEncoding enc);
 
 /// Encodes a text piece by piece, each piece appended to the bytes given, as encodeText would encode the pieces
 /// joined: the byte-order mark of UTF-16 comes before the first piece, and a character split between two pieces

@@ -17,6 +17,7 @@
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -260,9 +261,51 @@ Status openToRead(QFile& f, const fs::path& file) {
     return Status::success();
 }
 
+#ifndef Q_OS_WIN
+// The whole file by the system's own calls, by its bytes: a search reads hundreds of thousands of small files, and
+// each costs little more than the calls it needs. As openToRead, it looks at what the name is before opening it.
+Result<QByteArray> readWhole(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return fileError(kCannotRead, file, isFolder()).error();
+        if (!S_ISREG(st.st_mode))
+            return fileError(kCannotRead, file, QStringLiteral("není to obyčejný soubor")).error();
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fileError(kCannotRead, file, SystemErrors::describe(errno)).error();
+    // One byte more than the size: the read that finds the end then needs no room of its own.
+    QByteArray bytes(qsizetype(std::max<off_t>(st.st_size, 0)) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return fileError(kCannotRead, file, SystemErrors::describe(error)).error();
+        }
+        if (got == 0)
+            break;
+        have += got;
+    }
+    ::close(fd);
+    bytes.resize(have);
+    return bytes;
+}
+#endif
+
 } // namespace
 
 Result<QByteArray> readBytes(const fs::path& file, Progress* progress) {
+#ifndef Q_OS_WIN
+    if (progress == nullptr)
+        return readWhole(file);
+#endif
     if (progress == nullptr) {
         QFile f;
         if (const Status opened = openToRead(f, file); !opened.ok())

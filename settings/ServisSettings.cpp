@@ -320,6 +320,40 @@ QList<Zapis> zmeny(const QList<Zapis>& puvodni, const QList<Zapis>& nove) {
     return out;
 }
 
+namespace {
+
+// The box a key is typed in, as the operator's message names it.
+QString pole(const Zapis& z) {
+    const auto named = [](const char* name) { return QStringLiteral("Pole „%1“").arg(QString::fromUtf8(name)); };
+    if (z.section == kData) {
+        if (z.key == QLatin1String("Dir"))
+            return named("Adresář dat");
+        if (z.key == QLatin1String("ExpDir"))
+            return named("Adresář exportu");
+        if (z.key == QLatin1String("ExpSpolDir"))
+            return named("Adresář exportu pro společnosti");
+        if (z.key == QLatin1String("LastFile"))
+            return named("Poslední názvy souborů");
+    }
+    if (z.section == kFirma)
+        return z.key == QLatin1String("Hlavicka") ? named("Hlavička") : named("Název") + QStringLiteral(" firmy");
+    if (z.section.startsWith(QLatin1String("Button")))
+        return (z.key == QLatin1String("Name") ? named("Název") : named("Příkaz masky")) +
+               QStringLiteral(" tlačítka %1").arg(z.skupina);
+    return QStringLiteral("Hodnota %1").arg(keyName(z.section, z.key));
+}
+
+} // namespace
+
+std::optional<ChybnyZnak> chybnyZnak(const Config& config, const QList<Zapis>& zapisy) {
+    for (const Zapis& z : zapisy) {
+        const QString chyba = config.chybaZnaku(pole(z), z.value);
+        if (!chyba.isEmpty())
+            return ChybnyZnak{z.section, z.key, chyba + QStringLiteral(" Nastavení nebylo uloženo.")};
+    }
+    return std::nullopt;
+}
+
 Status uloz(const Config& config, const QList<Zapis>& zapisy) {
     bool failed = false;
     for (const Zapis& z : zapisy) {

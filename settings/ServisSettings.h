@@ -89,6 +89,16 @@ QList<Zapis> zapisy(const AppState& state, const Ulozeni& hodnoty, bool softwZas
 // and a page never shown writes nothing.
 QList<Zapis> zmeny(const QList<Zapis>& puvodni, const QList<Zapis>& nove);
 
+// A key about to be written whose text the configuration file cannot hold, with the operator's message naming the
+// box it was typed in.
+struct ChybnyZnak {
+    QString section, key;
+    QString zprava;
+};
+// The first of the keys whose text the configuration file cannot hold (Config::chybaZnaku); nullopt when it holds
+// them all.
+std::optional<ChybnyZnak> chybnyZnak(const Config& config, const QList<Zapis>& zapisy);
+
 // Writes the keys in their order. Every key is attempted; the result is the operator's message naming the
 // configuration file when a key could not be written.
 Status uloz(const Config& config, const QList<Zapis>& zapisy);

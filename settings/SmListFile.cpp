@@ -10,14 +10,14 @@ QStringList nacti(const Config& config) {
     return SmList::parse(config.ctiCestu(QStringLiteral("Data"), QStringLiteral("SM")).value_or(QString()));
 }
 
-QString chybaZaznamu(const QString& sm) {
+QString chybaZaznamu(const Config& config, const QString& sm) {
     for (const QChar c : sm) {
         if (c.isLetterOrNumber())
             continue;
         const QString name = c == u' ' ? QStringLiteral("mezeru") : QStringLiteral("znak „%1“").arg(c);
         return QStringLiteral("SM „%1“ obsahuje %2. SM smí obsahovat jen písmena a číslice.").arg(sm, name);
     }
-    return {};
+    return config.chybaZnaku(QStringLiteral("SM „%1“").arg(sm), sm);
 }
 
 Status uloz(const Config& config, const QStringList& entries) {

@@ -15,8 +15,9 @@ namespace SmListFile {
 // is an entry.
 QStringList nacti(const Config& config);
 // Why an entry cannot be stored, naming the first character at fault; empty for a storable entry. An SM is
-// letters and digits: the list splits at any other character, so "12 34" would come back as two SMs.
-QString chybaZaznamu(const QString& sm);
+// letters and digits: the list splits at any other character, so "12 34" would come back as two SMs. Each of them
+// must also be one the configuration file can hold.
+QString chybaZaznamu(const Config& config, const QString& sm);
 // Writes the entries, each followed by ",".
 Status uloz(const Config& config, const QStringList& entries);
 

@@ -3,6 +3,7 @@
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
 #include "platform/Conventions.h"
+#include "platform/TextFiles.h"
 
 #include <cmath>
 #include <limits>
@@ -127,6 +128,13 @@ bool smaz(CColStrav& types, const std::shared_ptr<CStrav>& type) {
 void typyZmeneny(CColStrav& types) {
     // Recognition prepares names and lengths once; a type changed in place must be prepared again.
     types.PripravRozpoznani();
+}
+
+QString otazkaPrepsani(const std::filesystem::path& file) {
+    return QStringLiteral("Soubor %1 byl od načtení typů stravenek změněn mimo program. Uložením typů z tohoto okna "
+                          "se tyto změny ztratí.\n\nPřepsat soubor? (Ne = soubor zůstane, jak je; úpravy z tohoto "
+                          "okna platí jen do ukončení programu.)")
+        .arg(TextFiles::toQString(file));
 }
 
 } // namespace trv::VoucherTypeEditor

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 #include <memory>
 
 namespace trv {
@@ -43,6 +45,10 @@ bool smaz(CColStrav& types, const std::shared_ptr<CStrav>& type);
 
 // Everything that must follow a change of the collection's types (added, edited or removed), in one place.
 void typyZmeneny(CColStrav& types);
+
+// The question put before a save would overwrite a definition file that someone else changed since the program
+// read it: Ano overwrites it with the types as the editor holds them, Ne leaves it as it is.
+QString otazkaPrepsani(const std::filesystem::path& file);
 
 } // namespace VoucherTypeEditor
 } // namespace trv

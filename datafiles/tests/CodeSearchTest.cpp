@@ -2,6 +2,7 @@
 
 #include "datafiles/tests/DataFilesFixture.h"
 #include "platform/Progress.h"
+#include "platform/TextCodec.h"
 
 #include <cerrno>
 #include <cstring>
@@ -65,6 +66,39 @@ TEST_F(CodeSearchTest, ALoneCrEndsALineAsTheReadersSeeIt) {
     }
 }
 
+// A day file is found in whatever encoding its other readers take it: Windows-1250, UTF-8, or UTF-16 in either
+// byte order by its byte-order mark.
+TEST_F(CodeSearchTest, ADayFileIsSearchedInTheEncodingItsReadersTakeItIn) {
+    const QString text = QStringLiteral("55555555\r\n  Č5555555 \r\n\r\n55555555\r\n");
+    struct Case {
+        const char* name;
+        TextEncoding encoding;
+    };
+    for (const Case& c :
+         {Case{"150127_001_01_1.txt", TextEncoding::Windows1250}, Case{"150128_001_01_1.txt", TextEncoding::Utf8},
+          Case{"150129_001_01_1.txt", TextEncoding::Utf16LE}, Case{"150130_001_01_1.txt", TextEncoding::Utf16BE}})
+        writeData(c.name, encodeText(text, c.encoding));
+    const QStringList all =
+        strings({"150127_001_01_1.txt", "150128_001_01_1.txt", "150129_001_01_1.txt", "150130_001_01_1.txt"});
+    const auto twice = [](const QStringList& files) {
+        QStringList out;
+        for (const QString& f : files)
+            out << f << f;
+        return out;
+    };
+    struct Search {
+        QString code;
+        QStringList files;
+    };
+    for (const Search& s : {Search{QStringLiteral("55555555"), twice(all)}, Search{QStringLiteral("Č5555555"), all}}) {
+        SCOPED_TRACE(s.code.toStdString());
+        const auto hits = CodeSearch::najdi(data, s.code);
+        ASSERT_TRUE(hits.ok()) << hits.message().toStdString();
+        EXPECT_EQ(hits.value().files, s.files);
+        EXPECT_TRUE(hits.value().unreadable.isEmpty());
+    }
+}
+
 TEST_F(CodeSearchTest, AMissingFolderIsAnError) {
     EXPECT_FALSE(CodeSearch::najdi(home / "chybi", QStringLiteral("1")).ok());
 }
@@ -101,9 +135,9 @@ TEST_F(CodeSearchTest, AnUnreadableFileIsPassedByAndNamedWithItsCause) {
     const auto named = [this](const char* file) { return QString::fromStdString((data / file).string()); };
     const auto systemWords = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     EXPECT_EQ(hits.value().unreadable,
-              (QStringList{QStringLiteral("Soubor %1 nelze přečíst: chyba vstupu/výstupu (%2)")
+              (QStringList{QStringLiteral("Nelze číst soubor %1: chyba vstupu/výstupu (%2)")
                                .arg(named("150121_002_01_1.txt"), systemWords(EIO)),
-                           QStringLiteral("Soubor %1 nelze otevřít: soubor nebo složka neexistuje (%2)")
+                           QStringLiteral("Nelze číst soubor %1: soubor nebo složka neexistuje (%2)")
                                .arg(named("150122_001_01_1.txt"), systemWords(ENOENT))}));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/DbfTable.h"
 
 #include "TempFolderTest.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,18 @@
 #include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace trv {
 namespace {
@@ -542,6 +551,44 @@ TEST_F(DbfTableTest, AFailureNamesTheTableAndItsCauseOnce) {
         EXPECT_FALSE(message.contains(QStringLiteral(".tmp"))) << u8(message);
     }
 }
+
+#ifdef Q_OS_UNIX
+// A folder that is there but takes no new file: the table is named with the cause the system gave, never as missing.
+// A folder without write permission refuses others than root; root writes there, but not into /sys, whose folders
+// take no new file from anyone (refused as without permission, or as read-only where it is mounted so).
+TEST_F(DbfTableTest, AFolderThatTakesNoNewFileIsNamedWithTheSystemsCause) {
+    const std::filesystem::path locked = file("export");
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::optional<std::pair<std::filesystem::path, int>> refusing;
+    for (const std::filesystem::path& folder : {locked, std::filesystem::path("/sys")}) {
+        const std::filesystem::path probe = folder / "probe.tmp";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+            continue;
+        }
+        if (errno != ENOENT) {
+            refusing = {folder, errno};
+            break;
+        }
+    }
+    if (!refusing) {
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "no folder here refuses a new file";
+    }
+
+    const std::filesystem::path table = refusing->first / "exp_data.dbf";
+    const Status made = Status::from(DbfTable::create(table, sampleFields()));
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    ASSERT_FALSE(made.ok());
+    EXPECT_EQ(made.message(), QStringLiteral("Tabulku %1 nelze vytvořit: %2")
+                                  .arg(QDir::toNativeSeparators(QString::fromStdU16String(table.u16string())),
+                                       SystemErrors::describe(refusing->second)));
+    EXPECT_FALSE(made.message().contains(QStringLiteral("neexistuje"))) << u8(made.message());
+}
+#endif
 
 } // namespace
 } // namespace trv

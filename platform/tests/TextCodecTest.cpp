@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace trv;
 
@@ -86,6 +87,27 @@ TEST(TextCodec, UnmappableCharactersBecomeQuestionMarks) {
     const QString text = QString::fromUtf8("a€中b😀z");
     EXPECT_EQ(encodeText(text, TextEncoding::Windows1250), bytes("a\x80?b?z"));
     EXPECT_EQ(decodeText(encodeText(text, TextEncoding::Utf8)).text, text);
+}
+
+// The character a file cannot hold is named before a write turns it into '?': the first one, whole.
+TEST(TextCodec, TheFirstCharacterAnEncodingLacksIsNamed) {
+    struct Case {
+        const char* text;
+        TextEncoding encoding;
+        std::optional<QString> lacking;
+    };
+    const std::vector<Case> cases{
+        {"Přehled ěščřžýáíé", TextEncoding::Windows1250, std::nullopt},
+        {" 中 a ж", TextEncoding::Windows1250, QStringLiteral("中")},
+        {"a 😀 中", TextEncoding::Windows1250, QStringLiteral("😀")},
+        {"?", TextEncoding::Windows1250, std::nullopt},
+        {" 中 😀", TextEncoding::Utf8, std::nullopt},
+        {" 中 😀", TextEncoding::Utf16LE, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(firstUnencodable(QString::fromUtf8(c.text), c.encoding), c.lacking);
+    }
 }
 
 TEST(TextCodec, UnicodeFilesAreWrittenBackInTheirOwnEncoding) {

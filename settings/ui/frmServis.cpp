@@ -365,6 +365,27 @@ void frmServis::showBox(QLineEdit* box) {
     box->setFocus();
 }
 
+QLineEdit* frmServis::boxOf(const QString& section, const QString& key) const {
+    if (section.startsWith(QLatin1String("Button")))
+        return findChild<QLineEdit*>(
+            (key == QLatin1String("Name") ? QStringLiteral("txtNaz") : QStringLiteral("txtMask")) + section.mid(6));
+    const struct {
+        const char* section;
+        const char* key;
+        QLineEdit* box;
+    } boxes[] = {{"Data", "Dir", m_ui->txtCesta},
+                 {"Data", "ExpDir", m_ui->txtCestaExp},
+                 {"Data", "ExpSpolDir", m_ui->txtCestaExpSpol},
+                 {"Data", "LastFile", m_ui->txtSoubHodnota},
+                 {"Firma", "Nazev", m_ui->txtNazevF},
+                 {"Firma", "Hlavicka", m_ui->txtHlavickaF}};
+    for (const auto& b : boxes) {
+        if (section == QLatin1String(b.section) && key == QLatin1String(b.key))
+            return b.box;
+    }
+    return nullptr;
+}
+
 bool frmServis::changed() const {
     return validityTexts() != m_loadedValidity ||
            !ServisSettings::zmeny(m_loaded, ServisSettings::zapisy(m_state, controls(), m_softwZastavovani)).isEmpty();
@@ -383,6 +404,18 @@ bool frmServis::save() {
         QLineEdit* box = chyba->datum ? dateBoxes()[chyba->radek - 1] : yearBoxes()[chyba->radek - 1];
         showBox(box);
         box->selectAll();
+        return false;
+    }
+    const QList<ServisSettings::Zapis> changes =
+        ServisSettings::zmeny(m_loaded, ServisSettings::zapisy(m_state, controls(), m_softwZastavovani));
+    // Checked before a folder is offered for creation: a folder named with a character the file cannot hold would
+    // be made under one name and saved under another.
+    if (const std::optional<ServisSettings::ChybnyZnak> chyba = ServisSettings::chybnyZnak(m_state.config, changes)) {
+        m_prompts.error(chyba->zprava);
+        if (QLineEdit* box = boxOf(chyba->section, chyba->key)) {
+            showBox(box);
+            box->selectAll();
+        }
         return false;
     }
     const std::pair<QLineEdit*, const char*> folders[] = {
@@ -404,8 +437,6 @@ bool frmServis::save() {
             return false;
         }
     }
-    const QList<ServisSettings::Zapis> changes =
-        ServisSettings::zmeny(m_loaded, ServisSettings::zapisy(m_state, controls(), m_softwZastavovani));
     if (Status st = ServisSettings::uloz(m_state.config, changes); !st)
         m_prompts.error(st.message());
     return true;

@@ -63,6 +63,8 @@ private:
     std::array<QLineEdit*, 5> dateBoxes() const;
     QStringList validityTexts() const;
     bool changed() const;
+    // The box whose text goes to the key; null for a key no box holds.
+    QLineEdit* boxOf(const QString& section, const QString& key) const;
     // Brings the box's page to the front and puts the focus there.
     void showBox(QLineEdit* box);
     // Checks the boxes and writes what changed; false when a box holds a value that cannot be saved (the

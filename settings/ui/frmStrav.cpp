@@ -109,8 +109,19 @@ void frmStrav::cmdCancel_Click() {
         m_prompts.message(m_state.config.DejText(QStringLiteral("frmStrav"), QStringLiteral("UlozitZmeny")),
                           Prompts::Buttons::YesNo, Prompts::Icon::Exclamation,
                           QStringLiteral("Typy stravenek")) == Prompts::Answer::Yes) {
-        // The definition file reports its own failure; the editor stays open so nothing edited is lost.
-        if (Status st = m_state.gColStrav->UlozINI(); !st) {
+        // A failure to read or write the definition file is reported with its cause; the editor stays open so
+        // nothing edited is lost.
+        const Result<bool> zmenen = m_state.gColStrav->typStravIniZmenen();
+        if (!zmenen.ok()) {
+            m_prompts.error(zmenen.message());
+            return;
+        }
+        // A change made to the file by hand since it was read is not in the types here: the save would undo it.
+        const bool prepsat =
+            !zmenen.value() || m_prompts.message(VoucherTypeEditor::otazkaPrepsani(m_state.gColStrav->typStravIni()),
+                                                 Prompts::Buttons::YesNo, Prompts::Icon::Exclamation,
+                                                 QStringLiteral("Typy stravenek")) == Prompts::Answer::Yes;
+        if (Status st = prepsat ? m_state.gColStrav->UlozINI() : Status::success(); !st) {
             m_prompts.error(st.message());
             return;
         }

@@ -199,7 +199,9 @@ TEST_F(SmListTest, AnEntryWithAnyCharacterButLettersAndDigitsIsRefusedNamingIt) 
         bool byEnter;
     };
     for (const Case& c : {Case{"12 4", "mezeru", true}, Case{"12,34", "znak „,“", false},
-                          Case{"A-12", "znak „-“", false}, Case{"12;4", "znak „;“", true}}) {
+                          Case{"A-12", "znak „-“", false}, Case{"12;4", "znak „;“", true},
+                          // a letter, but none the configuration file (Windows-1250) can hold
+                          Case{"12中4", "znak „中“", true}}) {
         SCOPED_TRACE(c.typed);
         box->setText(QString::fromUtf8(c.typed));
         if (c.byEnter)

@@ -486,6 +486,59 @@ TEST_F(frmServisTest, ABadYearOrDateRefusesTheSaveNamingTheBoxAndKeepsTheWindowO
     EXPECT_EQ(configBytes(), before);
 }
 
+// A text the configuration file cannot hold would be saved as "?" and printed so: the save is refused naming the box,
+// before anything is written or any folder made. A UTF-8 configuration file holds it.
+TEST_F(frmServisTest, ATextTheConfigurationCannotHoldIsRefusedNamingTheBox) {
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"txtHlavickaF", " 中", "Pole „Hlavička“ obsahuje znak „中“"},
+        {"txtNazevF", "Jídelna 中", "Pole „Název“ firmy obsahuje znak „中“"},
+        {"txtCesta", "data中", "Pole „Adresář dat“ obsahuje znak „中“"},
+        {"txtSoubHodnota", "中", "Pole „Poslední názvy souborů“ obsahuje znak „中“"},
+        {"txtNaz1", "Oběd 中", "Pole „Název“ tlačítka 1 obsahuje znak „中“"},
+        {"txtMask2", "中", "Pole „Příkaz masky“ tlačítka 2 obsahuje znak „中“"},
+    };
+    writeConfig(fullConfig());
+    makeFolder("export-neexistuje");
+    const QByteArray before = configBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        prompts = ScriptedPrompts();
+        const auto w = open();
+        if (QByteArray(c.box) == "txtSoubHodnota") {
+            auto* kinds = child<QListWidget>(w.get(), "ListTypSeku");
+            child<QTabWidget>(w.get(), "tabFakt")->setCurrentIndex(0);
+            QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0)).center());
+        }
+        auto* bad = child<QLineEdit>(w.get(), c.box);
+        bad->setText(QString::fromUtf8(c.text));
+        child<QTabWidget>(w.get(), "tabFakt")->setCurrentIndex(4);
+        child<QPushButton>(w.get(), "btnUloz")->click();
+        ASSERT_EQ(prompts.records().size(), 1u) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
+        EXPECT_TRUE(prompts.records()[0].text.startsWith(QString::fromUtf8(c.named)))
+            << prompts.records()[0].text.toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(test::waitUntil([&] { return bad->hasFocus(); }));
+        EXPECT_EQ(configBytes(), before);
+        EXPECT_FALSE(std::filesystem::exists(folder / u"data中"));
+    }
+
+    ASSERT_TRUE(TextFiles::writeAll(state.config.gIniSoubor(), fullConfig(), TextEncoding::Utf8).ok());
+    prompts = ScriptedPrompts();
+    const auto w = open();
+    child<QLineEdit>(w.get(), "txtHlavickaF")->setText(QStringLiteral(" 中"));
+    child<QPushButton>(w.get(), "btnUloz")->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(configBytes().contains(QByteArray("Hlavicka=\" \xE4\xB8\xAD\"\r\n")) ||
+                configBytes().contains(QByteArray("Hlavicka= \xE4\xB8\xAD\r\n")))
+        << configBytes().toStdString();
+}
+
 TEST_F(frmServisTest, AFolderThatDoesNotExistIsCreatedOnlyWhenTheOperatorSaysSo) {
     writeConfig(fullConfig());
     makeFolder("export-neexistuje");

@@ -6,6 +6,7 @@
 #include "core/CStrav.h"
 #include "settings/ui/tests/SettingsFixture.h"
 #include "testsupport/GuiTestHelpers.h"
+#include "testsupport/TestFiles.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -191,4 +192,58 @@ TEST_F(frmStravTest, ADoubleClickEditsTheTypeAndZpetAsksOnlyAfterAChange) {
     child<QPushButton>(again.get(), "cmdCancel")->click();
     ASSERT_EQ(prompts.records().size(), 1u);
     EXPECT_EQ(prompts.records()[0].text, text("frmStrav", "UlozitZmeny"));
+}
+
+// The editor holds the types as the program read them: a save over a file changed by hand since would undo that
+// change without a word. It asks first; Ne leaves the file as the hand left it, Ano overwrites it knowingly.
+TEST_F(frmStravTest, ASaveOverAFileChangedByHandSinceItWasReadAsksFirst) {
+    const std::filesystem::path file = folder / "TypStrav.ini";
+    const auto editName = [this](QWidget* w, const QString& name) {
+        select(w, 0);
+        onNextModal([name](QWidget* dialog) {
+            type(dialog, "txtNazev", name);
+            child<QPushButton>(dialog, "cmdOK")->click();
+        });
+        child<QPushButton>(w, "cmdEdir")->click();
+    };
+    const auto w = open();
+    editName(w.get(), QStringLiteral("Alfa Plus"));
+
+    // Meanwhile the file is edited by hand: a distinguishing number changed and a fourth type added.
+    QByteArray byHand = TextFiles::readBytes(file).value();
+    byHand.replace("Pocet=3", "Pocet=4");
+    byHand.replace("[TYP2]\r\nNazev=Beta\r\n", "[TYP2]\r\nNazev=Beta\r\nRozlisovaciCislo=45\r\n");
+    byHand.append("\r\n[TYP4]\r\nNazev=Delta\r\nDelka=14\r\n");
+    test::writeFile(file, byHand);
+
+    prompts.queueAnswer(Prompts::Answer::Yes); // save the changes?
+    prompts.queueAnswer(Prompts::Answer::No);  // overwrite the file changed by hand?
+    child<QPushButton>(w.get(), "cmdCancel")->click();
+    ASSERT_EQ(prompts.records().size(), 2u);
+    EXPECT_EQ(prompts.records()[1].title, QStringLiteral("Typy stravenek"));
+    EXPECT_EQ(prompts.records()[1].buttons, Prompts::Buttons::YesNo);
+    EXPECT_TRUE(prompts.records()[1].text.contains(TextFiles::toQString(file)));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(TextFiles::readBytes(file).value(), byHand);
+    EXPECT_EQ(state.gColStrav->Item(1)->Nazev, QStringLiteral("Alfa Plus"));
+
+    // Asked again at the next save; Ano writes the editor's types over the hand's.
+    const auto again = open();
+    editName(again.get(), QStringLiteral("Alfa Extra"));
+    prompts.queueAnswer(Prompts::Answer::Yes);
+    prompts.queueAnswer(Prompts::Answer::Yes);
+    child<QPushButton>(again.get(), "cmdCancel")->click();
+    ASSERT_EQ(prompts.records().size(), 4u);
+    const QByteArray written = TextFiles::readBytes(file).value();
+    EXPECT_TRUE(written.contains("Pocet=3\r\n"));
+    EXPECT_TRUE(written.contains("Nazev=Alfa Extra\r\n"));
+    EXPECT_FALSE(written.contains("RozlisovaciCislo=45"));
+
+    // The file is now as the program wrote it: the next save asks nothing more.
+    const auto third = open();
+    editName(third.get(), QStringLiteral("Alfa"));
+    prompts.queueAnswer(Prompts::Answer::Yes);
+    child<QPushButton>(third.get(), "cmdCancel")->click();
+    EXPECT_EQ(prompts.records().size(), 5u);
+    EXPECT_TRUE(TextFiles::readBytes(file).value().contains("Nazev=Alfa\r\n"));
 }
