@@ -1,6 +1,7 @@
 #include "core/AppState.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/ui/VerticalMenu.h"
+#include "mainwindow/ui/tests/ReceiptDriving.h"
 #include "mainwindow/ui/tests/WholeProgramFixture.h"
 #include "platform/ProfileFile.h"
 #include "platform/TextFiles.h"
@@ -23,6 +24,7 @@
 
 using namespace trv;
 using trv::test::child;
+using namespace trv::test::driving;
 
 namespace {
 
@@ -32,74 +34,6 @@ const QString kCode2 = QStringLiteral("0120012345");
 const QString kAlfa = QStringLiteral("1012342601005");
 
 const QColor kSafeBagColour(192, 192, 255);
-
-// Answers the windows the program shows, by their object names, as they come, and notes their names in order. A
-// window without an answer is closed.
-class ModalDriver {
-public:
-    ModalDriver() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || std::find(m_handled.cbegin(), m_handled.cend(), modal) != m_handled.cend())
-                return;
-            m_handled.emplace_back(modal);
-            seen.append(modal->objectName());
-            const auto it = m_answers.find(modal->objectName());
-            if (it != m_answers.end())
-                it->second(modal);
-            else
-                modal->close();
-        });
-        m_timer.start(10);
-    }
-    void on(const QString& name, std::function<void(QWidget*)> answer) { m_answers[name] = std::move(answer); }
-
-    QStringList seen;
-
-private:
-    QTimer m_timer;
-    std::map<QString, std::function<void(QWidget*)>> m_answers;
-    std::vector<QPointer<QWidget>> m_handled;
-};
-
-// The closing window as an operator who wants the receipt kept: "Ulož" when it can be pressed, else the button that
-// leaves the window ("Zavřít" of a safe bag). What the window showed is noted.
-struct ClosingSeen {
-    QString file;
-    bool saveEnabled = false;
-    QString leaveCaption;
-};
-
-std::function<void(QWidget*)> keepTheReceipt(ClosingSeen& seen) {
-    return [&seen](QWidget* closing) {
-        seen.file = child<QLabel>(closing, "lblEdit")->text();
-        auto* save = child<QPushButton>(closing, "btnUloz");
-        auto* leave = child<QPushButton>(closing, "btnVen");
-        seen.saveEnabled = save->isEnabled();
-        seen.leaveCaption = leave->text();
-        if (save->isEnabled())
-            save->click();
-        else
-            leave->click();
-        // Whatever a failed save or an unanswered question left open ends here, so that the test goes on to tell.
-        if (closing->isVisible())
-            static_cast<QDialog*>(closing)->done(QDialog::Rejected);
-    };
-}
-
-// The working mode a test chooses, by its button in the mode window.
-std::function<void(QWidget*)> chooseMode(const char* button) {
-    return [button](QWidget* mode) { child<QPushButton>(mode, button)->click(); };
-}
-
-// The cash-desk start: cash desk 101, the given order.
-std::function<void(QWidget*)> startCashDesk(const QString& order) {
-    return [order](QWidget* start) {
-        child<QLineEdit>(start, "txtPokladni")->setText(QStringLiteral("101"));
-        child<QLineEdit>(start, "txtPoradi")->setText(order);
-        child<QPushButton>(start, "btnPrijem")->click();
-    };
-}
 
 // The whole program over a copy of the sample installation with the working modes (switch 44) on.
 class ReceiptModeTest : public trv::test::WholeProgramTest {
