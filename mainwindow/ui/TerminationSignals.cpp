@@ -1,6 +1,7 @@
 #include "mainwindow/ui/TerminationSignals.h"
 
 #include "platform/SystemErrors.h"
+#include "platform/ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -145,6 +146,7 @@ void ProgramStop::request() {
         m_requested = true;
         qApp->installEventFilter(this);
     }
+    ProgressWindow::cancelRunning();
     closeModalsForTermination(m_mainWindow);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
@@ -192,9 +194,13 @@ void ProgramStop::stopCancelling() {
 }
 
 void ProgramStop::endInMainLoop() {
-    // The main window closes only from the main event loop, once every step that opened a dialog has returned:
-    // its unload would otherwise run under a dialog whose caller then goes on with a window that is gone.
-    if (!m_inMainLoop || QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() != nullptr) {
+    // The main window closes only from the main event loop, once every step that opened a dialog and every window's
+    // load has returned: its unload would otherwise run under a dialog whose caller then goes on with a window that
+    // is gone, and the program's end would delete a window under the load that works in it. A load's steps run
+    // this timer within the main loop's level, so the load is asked for by itself.
+    if (!m_inMainLoop || QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() != nullptr ||
+        ProgressWindow::running()) {
+        ProgressWindow::cancelRunning();
         closeModalsForTermination(m_mainWindow);
         return;
     }

@@ -51,10 +51,10 @@ private:
 // Rejects every open modal window (its exec() returns as if the operator had cancelled it), up to `except`.
 void closeModalsForTermination(const QWidget* except = nullptr);
 
-// Ends the program on the session's request wherever it waits. From the request on, every modal window is
-// cancelled: those open at once, and each one that shows later as soon as its event loop runs. So the step that
-// opened a dialog goes on through its cancelled paths, and any dialog it opens next, back to the main event loop
-// without waiting for anyone. There the main window is closed as the operator would close it, so that its unload
+// Ends the program on the session's request wherever it waits. From the request on, every window's load is cancelled
+// and every modal window too: those open at once, and each one that shows later as soon as its event loop runs. So the
+// step that opened a dialog goes on through its cancelled paths, and any dialog it opens next, back to the main event
+// loop without waiting for anyone. There the main window is closed as the operator would close it, so that its unload
 // keeps the running receipt's work as at an ordinary close, and the program ends, also when that unload could
 // not finish without the operator: what it left unsaved is recorded and told at the next start.
 class ProgramStop final : public QObject {

@@ -22,6 +22,7 @@
 #include "platform/Currency.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
+#include "platform/ui/ProgressWindow.h"
 #include "receipt/ui/dlgNextPackage.h"
 #include "receipt/ui/frmCounter.h"
 #include "receipt/ui/frmCounterPack.h"
@@ -37,6 +38,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -55,6 +57,8 @@ constexpr int kViewDelayMs = 100;
 // The display box never lays out a longer line: a reader without a line suffix sends one unending line, which is
 // shown broken into lines of this length (the receipt's text keeps every byte as it came).
 constexpr qsizetype kLongestShownLine = 200;
+// How often a close put off by a window's load looks whether the load has returned.
+constexpr int kCloseAfterLoadMs = 20;
 
 qint64 wholeUnits(Currency value) {
     return value.rounded(0).units() / 10000;
@@ -94,6 +98,9 @@ frmHlavni::frmHlavni(const Services& services, QWidget* parent)
     m_viewTimer->setSingleShot(true);
     m_viewTimer->setInterval(kViewDelayMs);
     connect(m_viewTimer, &QTimer::timeout, this, &frmHlavni::showPending);
+    m_closeAfterLoad = new QTimer(this);
+    m_closeAfterLoad->setInterval(kCloseAfterLoadMs);
+    connect(m_closeAfterLoad, &QTimer::timeout, this, &frmHlavni::closeAfterLoad);
 
     // The voucher-type buttons scroll where they do not fit: an installation may define any number of types.
     auto* typesArea = new QScrollArea(this);
@@ -518,6 +525,16 @@ void frmHlavni::showDisplayPending() {
 // --- Window events
 
 void frmHlavni::closeEvent(QCloseEvent* event) {
+    if (!m_unloaded && ProgressWindow::running()) {
+        // A window's load is on the stack below this close (its steps let the click through): it is cancelled, and
+        // the window closes once it has returned. Unloaded here, the window would run its unload under the load,
+        // and the program's end would delete the window the load still works in.
+        ProgressWindow::cancelRunning();
+        m_closeAfterLoad->start();
+        event->ignore();
+        return;
+    }
+    m_closeAfterLoad->stop();
     if (!m_unloaded) {
         if (m_logic->unload().Form_Unload() == MainWindowUnload::Result::Cancelled) {
             event->ignore();
@@ -535,6 +552,15 @@ void frmHlavni::closeEvent(QCloseEvent* event) {
             m_chyby->close();
     }
     QMainWindow::closeEvent(event);
+}
+
+void frmHlavni::closeAfterLoad() {
+    // From the main event loop: the load's window may still tell, under a message, that its load was stopped.
+    if (ProgressWindow::running() || QThread::currentThread()->loopLevel() > 1 ||
+        QApplication::activeModalWidget() != nullptr)
+        return;
+    m_closeAfterLoad->stop();
+    close();
 }
 
 bool frmHlavni::eventFilter(QObject* watched, QEvent* event) {

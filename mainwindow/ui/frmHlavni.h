@@ -123,6 +123,8 @@ private:
     void displayAppended(const QString& chunk);
     void displayReplaced();
 
+    // A close put off while a window's load ran, once the load has returned.
+    void closeAfterLoad();
     void scheduleView();
     void showDisplayPending();
     void showCountersPending();
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<MainWindowLogic> m_logic;
     MaintenanceMenus* m_maintenance = nullptr; // the settings, masks and other maintenance commands
     QTimer* m_viewTimer = nullptr;
+    QTimer* m_closeAfterLoad = nullptr;
     QString m_pendingDisplay;   // received text not yet in the display box
     bool m_displayReplaced = false;
     bool m_countersPending = false;

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace trv {
 
 namespace {
@@ -21,7 +23,6 @@ bool isUserInput(QEvent::Type type) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::Close:
         return true;
     default:
         return false;
@@ -30,6 +31,12 @@ bool isUserInput(QEvent::Type type) {
 
 // Painting more often than this costs the load time and shows nothing more.
 constexpr qint64 kRepaintMs = 50;
+
+// The windows of the loads on the stack now, the innermost last.
+std::vector<ProgressWindow*>& runningWindows() {
+    static std::vector<ProgressWindow*> windows;
+    return windows;
+}
 
 } // namespace
 
@@ -51,14 +58,43 @@ ProgressWindow::ProgressWindow(QWidget* owner, const QString& title, int showAft
     layout->addWidget(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::reject);
     qApp->installEventFilter(this);
+    runningWindows().push_back(this);
     m_started.start();
 }
 
 ProgressWindow::~ProgressWindow() {
     qApp->removeEventFilter(this);
+    std::erase(runningWindows(), this);
+    if (m_deleteOwner && m_owner) {
+        // Posted from the window's handler that ran the load: taken once that handler has returned.
+        if (m_owner->isVisible())
+            m_owner->setAttribute(Qt::WA_DeleteOnClose);
+        else
+            m_owner->deleteLater();
+    }
+}
+
+bool ProgressWindow::running() {
+    return !runningWindows().empty();
+}
+
+void ProgressWindow::cancelRunning() {
+    for (ProgressWindow* window : runningWindows())
+        window->reject();
 }
 
 bool ProgressWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_owner && watched == m_owner && event->type() == QEvent::Close) {
+        // The owner closes under its load (its close box, the program's end): the load stops at its next step. The
+        // window's own close handler does not run while its load does; a window deleted on close would be deleted
+        // at the load's next step, under the load that still works in it.
+        reject();
+        if (m_owner->testAttribute(Qt::WA_DeleteOnClose)) {
+            m_owner->setAttribute(Qt::WA_DeleteOnClose, false);
+            m_deleteOwner = true;
+        }
+        return true;
+    }
     if (m_owner && isUserInput(event->type()) && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == m_owner)
         return true;

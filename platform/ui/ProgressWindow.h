@@ -15,7 +15,11 @@ namespace trv {
 /// The progress of a long load started from a window: a small modal window with the files read of the files to
 /// read and a cancel button, shown once the load has taken longer than `showAfterMs`. While it lives the
 /// program keeps painting, the serial port waits (its codes are taken after the load), and the window that
-/// started the load takes no input and cannot be closed, so that nothing typed meanwhile lands in its filters.
+/// started the load takes no input, so that nothing typed meanwhile lands in its filters.
+///
+/// A load runs on the stack of the window that started it, and its steps let events through: closing that window
+/// cancels the load, and a window that deletes itself on close goes only once the load has returned. What would
+/// end the program or close its main window meanwhile asks running() and waits for the load it cancels.
 class ProgressWindow final : public QDialog, public Progress {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProgressWindow)
@@ -29,6 +33,10 @@ public:
     /// that tells no progress of its own).
     void showBusy();
     bool cancelled() const { return m_cancelled; }
+    /// Whether a load runs now in any window, with its steps letting events through.
+    static bool running();
+    /// Cancels every load that runs now, as their cancel buttons do: each stops at its next step.
+    static void cancelRunning();
     /// What the window says of a step, %1 the steps done and %2 of how many; files read unless told otherwise.
     void setStepText(const QString& text) { m_stepText = text; }
 
@@ -46,6 +54,7 @@ private:
     int m_showAfterMs;
     QString m_stepText = QStringLiteral("Načteno %1 z %2 souborů");
     bool m_cancelled = false;
+    bool m_deleteOwner = false; // the owner closed during the load and deletes itself on close
     qint64 m_lastDone = -1;
     qint64 m_lastTotal = -1;
 };

@@ -1,5 +1,6 @@
 // The session's request to end the program, made while the whole program (real windows, real message boxes) waits
-// in one of its dialogs: the program ends from each of them without anyone answering.
+// in one of its dialogs: the program ends from each of them without anyone answering. And the program asked to end
+// (by the session or by the main window's "Konec") while a window's load runs.
 
 #include "core/AppState.h"
 #include "core/CColStrav.h"
@@ -15,14 +16,17 @@
 #include "platform/FakeSerialPort.h"
 #include "platform/Printer.h"
 #include "platform/ProfileFile.h"
+#include "platform/Progress.h"
 #include "platform/Shell.h"
 #include "platform/TextFiles.h"
 #include "platform/ui/WidgetPrompts.h"
 #include "testsupport/GuiTestHelpers.h"
 #include "testsupport/ScriptedPromptsGtest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
@@ -326,4 +330,171 @@ TEST_F(ProgramStopTest, TheSessionsEndAtTheBoxOfAReceiptAlreadyRunningEndsThePro
     EXPECT_TRUE(told.front().startsWith(
         QStringLiteral("Příjem do souboru %1 (počet kódů: 3) nebyl uložen").arg(TextFiles::toQString(dayFile))))
         << told.join(u'\n').toStdString();
+}
+
+// --- A window's load runs, stepping through the events, when the program is asked to end
+
+namespace {
+
+// How the program is asked to end while a window's load runs.
+enum class End { Konec, Session };
+
+std::ostream& operator<<(std::ostream& out, End end) {
+    return out << (end == End::Konec ? "Konec" : "session");
+}
+
+// Day files of the program's day in the data folder, each with the sample's codes read `rounds` times: a deductions
+// or period load over them steps through the files in its progress window.
+void writeDayFiles(const std::filesystem::path& data, int count, int rounds) {
+    const QByteArray codes = (kCodes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1().repeated(rounds);
+    for (int i = 1; i <= count; ++i) {
+        const auto file =
+            data / TextFiles::toPath(QStringLiteral("261210_%1_AB_1.txt").arg(i, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(TextFiles::writeBytes(file, codes).ok());
+    }
+}
+
+// Runs `act` once, at the first step of the next load that shows its progress in a window of `program`'s main
+// window: the load is on the stack below it.
+void atFirstStepOfALoad(QWidget* program, std::function<void()> act) {
+    auto* timer = new QTimer(program);
+    QObject::connect(timer, &QTimer::timeout, timer, [program, timer, act = std::move(act)] {
+        if (program->findChild<QDialog*>(QStringLiteral("frmPrubeh")) == nullptr)
+            return;
+        timer->stop();
+        act();
+    });
+    timer->start(0);
+}
+
+// The program with the deductions window on its menu, over day files of its day.
+class LoadRunningTest : public ProgramStopTest {
+protected:
+    LoadRunningTest() { setSwitches(switches({40})); }
+
+    // The receipt start that the main window's load opens is closed: no receipt runs.
+    void startWithoutAReceipt() {
+        onNextModal([](QWidget* start) { QTest::keyClick(start, Qt::Key_Escape); });
+    }
+
+    // The operator ends the program with the main window's "Konec"; the load's window then tells that its load
+    // was stopped, and the operator answers that; `next` answers what comes after.
+    void konec(std::function<void(QWidget*)> next = {}) {
+        onNextModal([this, next = std::move(next)](QWidget* told) {
+            if (auto* box = qobject_cast<QMessageBox*>(told))
+                toldAfterTheLoad = box->text();
+            if (next)
+                onNextModal(next);
+            QTest::keyClick(told, Qt::Key_Return);
+        });
+        child<VerticalMenu>(window.get(), "vmnNab")->itemButton(6)->click();
+    }
+
+    // The session's request, taken at once, as a step's event processing takes the signal on the desktop (the
+    // offscreen platform's event processing keeps it until the load has returned).
+    void sessionEnds() { stop.request(); }
+
+    QString toldAfterTheLoad;
+};
+
+class DeductionsEndTest : public LoadRunningTest, public ::testing::WithParamInterface<End> {};
+
+} // namespace
+
+// The deductions window is not modal: while its load steps, the main window's "Konec" and the session's end reach
+// the program. The load is cancelled: no list is written and the deduction program is not started; the window the
+// load works in stays until the load has returned, and then the program ends as at any close.
+TEST_P(DeductionsEndTest, TheLoadIsCancelledAndTheProgramEnds) {
+    // A load long enough for the program's end to come round to the window while the load still works in it.
+    writeDayFiles(folder / "data", 200, 1500);
+    startWithoutAReceipt();
+    const auto deduct = [&] {
+        window->findChild<QAction*>(QStringLiteral("mnuOdvody"))->trigger();
+        QWidget* odvody = window->findChild<QWidget*>(QStringLiteral("frmOdvody"));
+        ASSERT_NE(odvody, nullptr);
+        atFirstStepOfALoad(window.get(), [this] { GetParam() == End::Konec ? konec() : sessionEnds(); });
+        child<QPushButton>(odvody, "cmdOdvod")->click();
+    };
+    EXPECT_EQ(run(deduct), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder / "tickets.txt"));
+    EXPECT_TRUE(shell.requests().empty());
+    if (GetParam() == End::Konec) {
+        EXPECT_EQ(toldAfterTheLoad, Progress::cancelledText());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DeductionsEndTest, ::testing::Values(End::Konec, End::Session),
+                         [](const ::testing::TestParamInfo<End>& info) {
+                             return info.param == End::Konec ? "Konec" : "SessionsEnd";
+                         });
+
+// The period window is modal, so only the session's end reaches the program during its load: the load is cancelled
+// at once and no ticket list is written, then the program ends.
+TEST_F(LoadRunningTest, TheSessionsEndCancelsThePeriodLoadAndEndsTheProgram) {
+    // A short load: it would be over long before its progress window shows.
+    writeDayFiles(folder / "data", 20, 1);
+    startWithoutAReceipt();
+    const auto saveTickets = [&] {
+        onNextModal([this](QWidget* period) {
+            ASSERT_EQ(period->objectName(), QStringLiteral("frmSoucVycObd"));
+            child<QDateEdit>(period, "dt1")->setDate(clock.today());
+            child<QDateEdit>(period, "dt2")->setDate(clock.today());
+            atFirstStepOfALoad(window.get(), [this] { sessionEnds(); });
+            child<QPushButton>(period, "cmdSaveTicketsAs")->click();
+        });
+        window->findChild<QAction*>(QStringLiteral("mnuSoucVycObd"))->trigger();
+    };
+    EXPECT_EQ(run(saveTickets), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "data" / "export"))
+        EXPECT_NE(entry.path().extension(), ".txt") << entry.path();
+}
+
+// "Konec" during the deductions load while a receipt runs: the load is cancelled, and the close then asks for the
+// receipt as at any close. Left without saving, the receipt goes on; the session's end then leaves it in its file.
+TEST_F(LoadRunningTest, KonecDuringTheDeductionsLoadStillAsksForTheRunningReceipt) {
+    writeDayFiles(folder / "data", 20, 1);
+    onNextModal([](QWidget* start) {
+        child<QLineEdit>(start, "txtPokladni")->setText(QStringLiteral("001"));
+        child<QPushButton>(start, "btnPrijem")->click();
+    });
+    std::filesystem::path dayFile;
+    QString asked;
+    bool runningAfterTheQuestion = false;
+    const auto readThenDeduct = [&] {
+        ASSERT_TRUE(window->logic().receipt().receiving());
+        dayFile = TextFiles::toPath(window->logic().lblSoubor());
+        port.deliver((kCodes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        ASSERT_TRUE(waitUntil([&] { return fileBytes(dayFile).count("\r\n") == kCodes.size(); }));
+        window->findChild<QAction*>(QStringLiteral("mnuOdvody"))->trigger();
+        atFirstStepOfALoad(window.get(), [&] {
+            konec([&](QWidget* closing) {
+                asked = closing->objectName();
+                // Left without saving.
+                static_cast<QDialog*>(closing)->done(QDialog::Rejected);
+                // Once the closing window has gone, the main window and its receipt are still there.
+                auto* later = new QTimer(window.get());
+                QObject::connect(later, &QTimer::timeout, later, [&, later] {
+                    if (QApplication::activeModalWidget() != nullptr)
+                        return;
+                    later->stop();
+                    runningAfterTheQuestion = window->isVisible() && window->logic().receipt().receiving();
+                    sessionEnds();
+                });
+                later->start(10);
+            });
+        });
+        child<QPushButton>(window->findChild<QWidget*>(QStringLiteral("frmOdvody")), "cmdOdvod")->click();
+    };
+    EXPECT_EQ(run(readThenDeduct), 0);
+    EXPECT_EQ(toldAfterTheLoad, Progress::cancelledText());
+    EXPECT_EQ(asked, QStringLiteral("frmUkonceniPr"));
+    EXPECT_TRUE(runningAfterTheQuestion);
+    EXPECT_FALSE(std::filesystem::exists(folder / "tickets.txt"));
+    ASSERT_FALSE(dayFile.empty());
+    for (const QString& code : kCodes)
+        EXPECT_TRUE(fileBytes(dayFile).contains(code.toLatin1())) << code.toStdString();
 }

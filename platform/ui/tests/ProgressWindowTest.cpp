@@ -3,9 +3,12 @@
 #include "testsupport/GuiTestHelpers.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,32 @@ TEST(ProgressWindowTest, CountsTheFilesKeepsInputFromTheOwnerAndCancels) {
     }
     QTest::keyClicks(filter, QStringLiteral("101"));
     EXPECT_EQ(filter->text(), QStringLiteral("101"));
+}
+
+// The program's end closes every window, also one whose load is on the stack and lets the events through at its
+// steps: the load is cancelled, and the window, deleted on close, goes only once the load has returned.
+TEST(ProgressWindowTest, ClosingTheOwnerCancelsTheLoadAndTheOwnerGoesOnlyAfterIt) {
+    auto* owner = new QWidget;
+    owner->setAttribute(Qt::WA_DeleteOnClose);
+    owner->show();
+    const QPointer<QWidget> ownerAlive = owner;
+    // On the heap only so that a window deleted with its owner fails the test instead of crashing it.
+    const QPointer<ProgressWindow> progress = new ProgressWindow(owner, QStringLiteral("Součet"), 0);
+    QTimer::singleShot(0, owner, [owner] { owner->close(); });
+    bool going = true;
+    for (int done = 1; going && progress && done <= 5; ++done) {
+        going = progress->step(done, 5);
+        // Each step's work outlasts the repaint pause, so that every step lets the events through.
+        QThread::msleep(60);
+    }
+    ASSERT_TRUE(ownerAlive);
+    ASSERT_TRUE(progress);
+    EXPECT_FALSE(going);
+    EXPECT_TRUE(progress->cancelled());
+    EXPECT_FALSE(owner->isVisible());
+    delete progress.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ownerAlive);
 }
 
 TEST(ProgressWindowTest, AShortLoadShowsNoWindow) {
