@@ -20,8 +20,10 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 using namespace trv;
@@ -99,19 +101,22 @@ protected:
     // The codes typed in the manual entry, one after the other, each of its own type.
     void type(const QStringList& codes) {
         modals.on(QStringLiteral("frmRucne"), [codes](QWidget* entry) {
-            auto* types = child<QComboBox>(entry, "cmbTypStr");
-            auto* code = child<QLineEdit>(entry, "txtKod");
-            for (const QString& c : codes) {
-                // The type whose length is the code's: the sample's types differ in length or in their first word.
-                for (int i = 0; i < types->count(); ++i) {
-                    if (types->itemData(i).toInt() == c.size()) {
-                        types->setCurrentIndex(i);
-                        break;
+            // Typed once the driver has returned: a package dialog the typing opens is answered by it too.
+            QTimer::singleShot(0, entry, [entry, codes] {
+                auto* types = child<QComboBox>(entry, "cmbTypStr");
+                auto* code = child<QLineEdit>(entry, "txtKod");
+                for (const QString& c : codes) {
+                    // The type of the code's length: the sample's types of these codes differ in length.
+                    for (int i = 0; i < types->count(); ++i) {
+                        if (types->itemData(i).toInt() == c.size()) {
+                            types->setCurrentIndex(i);
+                            break;
+                        }
                     }
+                    QTest::keyClicks(code, c);
                 }
-                QTest::keyClicks(code, c);
-            }
-            child<QPushButton>(entry, "cmdKonec")->click();
+                child<QPushButton>(entry, "cmdKonec")->click();
+            });
         });
         menuCommand("mnuRucne");
     }
@@ -175,3 +180,161 @@ TEST_F(RunningReceiptTest, AModeChosenInTheSettingsLeavesTheRunningReceiptToEndA
         set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("STD"));
     }
 }
+
+namespace {
+
+// How a receipt of package mode (switch 25, packages of at most 200 Kč) is started.
+enum class Start {
+    CashDesk,    // the cash-desk dialog: the day file 261210101_1.txt, its packages beside it in 261210101_1.bal
+    SafeBag,     // a collected safe bag (switch 44): no file of its own to read packages into
+    Sorting,     // the SM dialog's sorting mode (switches 10, 33): no file at all
+    Automatic,   // mode AUT: Barcode.txt from the program's start
+    PackageFile, // the SM dialog's new package file (switch 10): 261210.bal
+};
+
+enum class End {
+    None,         // the test ends where the files are told
+    Kill,         // the program dies
+    VerticalMenu, // "Ukončení příjmu" of the vertical menu
+};
+
+struct RoadCase {
+    const char* name;
+    Start start;
+    QStringList read;         // read by the reader
+    QStringList typed;        // then typed in the manual entry
+    bool killAndTakeUp;       // killed after them, and taken up at the next start ("Ano")
+    QStringList readAfter;    // read after the take-up
+    End end;                  // how the receipt ends then (the package dialog, when it shows, saves the package)
+    int packageDialogs;       // package dialogs shown, from the reading and from the end
+    // The files the receipt leaves, relative to the data folder, with their bytes; nullopt: not there.
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> files;
+    bool recordLeft; // the record of an unsaved receipt still tells it
+};
+
+void PrintTo(const RoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PackageModeRoads : public RunningReceiptTest, public ::testing::WithParamInterface<RoadCase> {
+protected:
+    void startIt(Start kind) {
+        switch (kind) {
+        case Start::CashDesk:
+            switches({25});
+            modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+            break;
+        case Start::SafeBag:
+            switches({25, 44});
+            modals.on(QStringLiteral("frmSafeBag"), chooseMode("cmdSafeBag"));
+            break;
+        case Start::Sorting:
+            switches({10, 25, 33});
+            modals.on(QStringLiteral("frmPrijemSec"),
+                      [](QWidget* dialog) { child<QPushButton>(dialog, "btnPrijem")->click(); });
+            break;
+        case Start::Automatic:
+            switches({25});
+            set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("AUT"));
+            break;
+        case Start::PackageFile:
+            switches({10, 25});
+            modals.on(QStringLiteral("frmPrijemSec"),
+                      [](QWidget* dialog) { child<QPushButton>(dialog, "btnPrijem")->click(); });
+            break;
+        }
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(logic().receipt().receiving());
+    }
+};
+
+} // namespace
+
+// Package mode with every start: a saved package goes to the receipt's own package file, which no journal rewrites;
+// a receipt without such a file (a safe bag, sorting) reads without packages and ends as its kind ends; typed codes
+// count in the package as read ones do; and an open package taken up after a kill goes on with its value.
+TEST_P(PackageModeRoads, APackageGoesToTheReceiptsOwnPackageFileOrTheReceiptReadsWithoutPackages) {
+    const RoadCase& c = GetParam();
+    int dialogs = 0;
+    modals.on(QStringLiteral("dlgNextPackage"), [&dialogs](QWidget* dialog) {
+        ++dialogs;
+        child<QPushButton>(dialog, "OKButton")->click();
+    });
+    ClosingSeen closing;
+    modals.on(QStringLiteral("frmUkonceniPr"), keepTheReceipt(closing));
+    ASSERT_NO_FATAL_FAILURE(startIt(c.start));
+    if (!c.read.isEmpty())
+        read(c.read);
+    if (!c.typed.isEmpty())
+        type(c.typed);
+    if (c.killAndTakeUp) {
+        kill();
+        program = std::make_unique<Program>(folder);
+        program->create();
+        program->prompts.queueAnswer(Prompts::Answer::Yes); // "Zahájit připisování … nyní?"
+        ASSERT_TRUE(program->window->Form_Load());
+        ASSERT_TRUE(logic().receipt().receiving());
+        // Its open package goes on with the value the kill left in it.
+        Currency value;
+        for (const QString& code : c.read + c.typed)
+            value += Currency::fromInt(code == kAlfa ? 100 : code == kDelta ? 75 : code == kEpsilon ? 90 : 120);
+        EXPECT_EQ(receipt().balik.gSumaBalik, value);
+        EXPECT_EQ(receipt().balik.gSumaVse, value);
+    }
+    if (!c.readAfter.isEmpty())
+        read(c.readAfter);
+    switch (c.end) {
+    case End::None:
+        break;
+    case End::Kill:
+        kill();
+        break;
+    case End::VerticalMenu:
+        clickMenu(4);
+        EXPECT_FALSE(logic().receipt().receiving());
+        EXPECT_FALSE(logic().control().receiptRuns());
+        break;
+    }
+    EXPECT_EQ(dialogs, c.packageDialogs);
+    for (const auto& [name, bytes] : c.files) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = dataFolder / name;
+        EXPECT_EQ(TextFiles::exists(file), bytes.has_value());
+        EXPECT_EQ(fileBytes(file), bytes.value_or(QByteArray()));
+    }
+    // No package file beside any other file: nothing was appended where it does not belong.
+    QStringList packageFiles = listed(dataFolder, QStringLiteral("*.bal"));
+    for (const auto& [name, bytes] : c.files)
+        packageFiles.removeAll(QString::fromLatin1(name));
+    EXPECT_TRUE(packageFiles.isEmpty()) << packageFiles.join(u' ').toStdString();
+    EXPECT_EQ(recorded(), c.recordLeft);
+    if (program)
+        for (const QString& text : prompts().texts())
+            EXPECT_FALSE(text.contains(QStringLiteral("Nelze uložit"))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PackageModeRoads,
+    ::testing::Values(
+        // Mode AUT: the package goes to Barcode.bal; Barcode.txt, the receipt's file, keeps the open package (none).
+        RoadCase{"AutomaticKilledAfterAPackage", Start::Automatic, {kAlfa, kGama}, {}, false, {}, End::Kill, 1,
+                 {{"Barcode.bal", "#1\r\n" + lines({kAlfa, kGama})}, {"Barcode.txt", QByteArray()}}, true},
+        // Killed with 175 Kč in its open package and taken up: the package goes on at 175, so the next code opens
+        // the package dialog, and its save puts all three codes into the package file.
+        RoadCase{"CashDeskTakenUpAfterAKill", Start::CashDesk, {kAlfa, kDelta}, {}, true, {kEpsilon},
+                 End::VerticalMenu, 1, {{"261210101_1.bal", "#1\r\n" + lines({kAlfa, kDelta, kEpsilon})}}, false},
+        // Taken up and ended: the end offers the open package and saves it.
+        RoadCase{"CashDeskTakenUpAndEnded", Start::CashDesk, {kAlfa, kDelta}, {}, true, {}, End::VerticalMenu, 1,
+                 {{"261210101_1.bal", "#1\r\n" + lines({kAlfa, kDelta})}}, false},
+        // A safe bag has no package file: it reads without packages and its end writes its list.
+        RoadCase{"SafeBag", Start::SafeBag, {kAlfa, kGama}, {}, false, {}, End::VerticalMenu, 0,
+                 {{"sfb/261210090503.sfb", lines({kAlfa, kGama})}}, false},
+        // Sorting has no file at all: no package is read, none is written anywhere.
+        RoadCase{"Sorting", Start::Sorting, {kAlfa, kGama}, {}, false, {}, End::VerticalMenu, 0, {}, false},
+        // Typed codes count in the package: the end offers it and saves it.
+        RoadCase{"TypedIntoAPackageFile", Start::PackageFile, {}, {kAlfa}, false, {}, End::VerticalMenu, 1,
+                 {{"261210.bal", "#1\r\n" + lines({kAlfa})}}, false},
+        // Typed past the limit, the package dialog shows as for a read code.
+        RoadCase{"TypedPastTheLimit", Start::PackageFile, {}, {kAlfa, kGama}, false, {}, End::None, 1,
+                 {{"261210.bal", "#1\r\n" + lines({kAlfa, kGama})}}, true}),
+    [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
