@@ -116,7 +116,19 @@ void kopiruj(const CStrav& from, CStrav& to) {
     to.DPH = from.DPH;
 }
 
-bool smaz(CColStrav& types, const std::shared_ptr<CStrav>& type) {
+Status smazani(const CStrav& type) {
+    const qint32 held = type.Polozky ? type.Polozky->count() : 0;
+    if (held == 0)
+        return Status::success();
+    return Status::fail(QStringLiteral("Typ stravenek „%1“ nelze smazat: běžící příjem obsahuje jeho kódy (počet kódů: "
+                                       "%2). Nejprve příjem ukončete, nebo tyto kódy smažte v kontrolní výčetce.")
+                            .arg(type.Nazev)
+                            .arg(held));
+}
+
+Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type) {
+    if (Status allowed = smazani(*type); !allowed)
+        return Result<bool>::fail(allowed.message());
     const auto all = types.types();
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i] == type)

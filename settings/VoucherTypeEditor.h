@@ -39,9 +39,12 @@ Status uloz(const StravPolozky& p, CStrav& type);
 // Copies the fourteen fields from one type to another; nothing else of either changes.
 void kopiruj(const CStrav& from, CStrav& to);
 
-// Removes exactly this type object (with the codes booked to it) from the collection; false when it is not
-// there.
-bool smaz(CColStrav& types, const std::shared_ptr<CStrav>& type);
+// Whether the type may leave the collection. Not while it holds codes (the running receipt's): they would leave
+// the receipt and its file with it, though the definition file may still keep the type. The refusal names the
+// type and how many of its codes are held.
+Status smazani(const CStrav& type);
+// Removes exactly this type object from the collection, refused as smazani() refuses; false when it is not there.
+Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type);
 
 // Everything that must follow a change of the collection's types (added, edited or removed), in one place.
 void typyZmeneny(CColStrav& types);

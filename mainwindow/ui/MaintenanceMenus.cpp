@@ -65,8 +65,7 @@ void MaintenanceMenus::mnuStrav_Click() {
         return;
     m_prompts.message(m_state.config.DejText(QStringLiteral("frmHlavni"), QStringLiteral("ProvedZalohu")),
                       Prompts::Buttons::Ok, Prompts::Icon::Exclamation);
-    // A deleted type takes its codes out of a running receipt: its file is rewritten as for every removal.
-    frmStrav window(m_state, m_prompts, &m_window, [this] { m_logic.journal().obnov(*m_state.gColStrav); });
+    frmStrav window(m_state, m_prompts, &m_window);
     window.exec();
 }
 

@@ -14,9 +14,8 @@ constexpr int kTypeRole = Qt::UserRole;
 
 } // namespace
 
-frmStrav::frmStrav(AppState& state, Prompts& prompts, QWidget* parent, std::function<void()> kodyOdebrany)
-    : QDialog(parent), m_ui(std::make_unique<Ui::frmStrav>()), m_state(state), m_prompts(prompts),
-      m_kodyOdebrany(std::move(kodyOdebrany)) {
+frmStrav::frmStrav(AppState& state, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::frmStrav>()), m_state(state), m_prompts(prompts) {
     m_ui->setupUi(this);
     m_ui->lvwStrav->setHeaderLabels({QStringLiteral("Název")});
     connect(m_ui->lvwStrav, &QTreeWidget::itemDoubleClicked, this, &frmStrav::cmdEdir_Click);
@@ -91,15 +90,25 @@ void frmStrav::cmdDel_Click() {
     const std::shared_ptr<CStrav> selected = vybrany();
     if (!selected)
         return;
-    if (m_prompts.message(QStringLiteral("Smazat typ stravenek ") + selected->Nazev + QStringLiteral(" ?"),
-                          Prompts::Buttons::YesNo, Prompts::Icon::Exclamation,
-                          QStringLiteral("Smazání typu stravenky")) != Prompts::Answer::Yes)
+    const QString title = QStringLiteral("Smazání typu stravenky");
+    const auto refuse = [&](const QString& reason) {
+        m_prompts.message(reason, Prompts::Buttons::Ok, Prompts::Icon::Exclamation, title);
+    };
+    if (Status allowed = VoucherTypeEditor::smazani(*selected); !allowed) {
+        refuse(allowed.message());
         return;
-    if (VoucherTypeEditor::smaz(*m_state.gColStrav, selected)) {
-        m_zmeneno = true;
-        if (m_kodyOdebrany)
-            m_kodyOdebrany();
     }
+    if (m_prompts.message(QStringLiteral("Smazat typ stravenek ") + selected->Nazev + QStringLiteral(" ?"),
+                          Prompts::Buttons::YesNo, Prompts::Icon::Exclamation, title) != Prompts::Answer::Yes)
+        return;
+    // Asked again: the reader goes on booking codes while the question is open.
+    const Result<bool> removed = VoucherTypeEditor::smaz(*m_state.gColStrav, selected);
+    if (!removed.ok()) {
+        refuse(removed.message());
+        return;
+    }
+    if (removed.value())
+        m_zmeneno = true;
     VoucherTypeEditor::typyZmeneny(*m_state.gColStrav);
     NaplnSeznam();
 }

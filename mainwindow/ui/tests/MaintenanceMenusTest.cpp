@@ -145,7 +145,9 @@ TEST_F(MaintenanceMenusTest, TheWorkingModeWindowSwitchesTheDataFolder) {
     EXPECT_EQ(state.gDatovyAdresar, folder / "data");
 }
 
-TEST_F(MaintenanceMenusRig, ATypeDeletedDuringAReceiptLeavesTheReceiptFileToo) {
+// A type whose codes the running receipt holds stays, with its codes, in memory and in the receipt's file; a type
+// without codes goes as ever.
+TEST_F(MaintenanceMenusRig, ATypeWhoseCodesAReceiptHoldsIsNotDeleted) {
     onNextModal([](QWidget* start) {
         child<QLineEdit>(start, "txtPokladni")->setText(QStringLiteral("001"));
         child<QLineEdit>(start, "txtPoradi")->setText(QStringLiteral("1"));
@@ -154,25 +156,41 @@ TEST_F(MaintenanceMenusRig, ATypeDeletedDuringAReceiptLeavesTheReceiptFileToo) {
     ASSERT_TRUE(startProgram());
     ASSERT_TRUE(window->logic().receipt().receiving());
     const std::filesystem::path file = folder / "data" / "261210001_1.txt";
-    const QByteArray beta = "0321054321";
     const QByteArray alfa = "1012342601005";
-    port.deliver(beta + "\r\n" + alfa + "\r\n");
+    port.deliver("0321054321\r\n0120012345\r\n" + alfa + "\r\n");
     ASSERT_TRUE(trv::test::waitUntil([&] { return TextFiles::readBytes(file).value().contains(alfa); }));
-    ASSERT_EQ(state.gColStrav->Item(1)->Nazev, QStringLiteral("Alfa Stravenka"));
+    const QByteArray before = TextFiles::readBytes(file).value();
+    ASSERT_TRUE(before.contains("0321054321") && before.contains("0120012345")) << before.toStdString();
+    const QByteArray typesBefore = TextFiles::readBytes(folder / "TypStrav.ini").value();
+    const std::shared_ptr<CStrav> beta = state.gColStrav->Item(2);
+    ASSERT_EQ(beta->Nazev, QStringLiteral("Beta Poukázka"));
+    const std::shared_ptr<CStrav> delta = state.gColStrav->Item(4);
+    ASSERT_EQ(delta->Nazev, QStringLiteral("Delta Menu"));
 
     answerPassword(QStringLiteral("vraskel"), [](QWidget* editor) {
         auto* list = child<QTreeWidget>(editor, "lvwStrav");
-        list->setCurrentItem(list->topLevelItem(0));
+        list->setCurrentItem(list->topLevelItem(1));
+        child<QPushButton>(editor, "cmdDel")->click();
+        list->setCurrentItem(list->topLevelItem(3));
         child<QPushButton>(editor, "cmdDel")->click();
         child<QPushButton>(editor, "cmdCancel")->click();
     });
-    prompts.queueAnswer(Prompts::Answer::Yes); // delete the type
+    prompts.queueAnswer(Prompts::Answer::Yes); // delete Delta Menu
     prompts.queueAnswer(Prompts::Answer::No);  // but keep the definition file
+    const size_t shown = prompts.records().size();
     trigger("mnuStrav");
 
-    const QByteArray kept = TextFiles::readBytes(file).value();
-    EXPECT_TRUE(kept.contains(beta)) << kept.toStdString();
-    EXPECT_FALSE(kept.contains(alfa)) << kept.toStdString();
+    const QStringList texts = prompts.texts().mid(static_cast<qsizetype>(shown));
+    ASSERT_EQ(texts.size(), 4) << texts.join(u'|').toStdString(); // back-up warning, refusal, question, save?
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("„Beta Poukázka“"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("počet kódů: 2"))) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], QStringLiteral("Smazat typ stravenek Delta Menu ?"));
+    EXPECT_EQ(state.gColStrav->NajdiNazev(QStringLiteral("Beta Poukázka")), beta);
+    EXPECT_EQ(beta->Polozky->count(), 2);
+    EXPECT_EQ(state.gColStrav->NajdiNazev(QStringLiteral("Delta Menu")), nullptr);
+    EXPECT_EQ(TextFiles::readBytes(file).value(), before);
+    EXPECT_EQ(TextFiles::readBytes(folder / "TypStrav.ini").value(), typesBefore);
+    EXPECT_TRUE(window->logic().receipt().receiving());
 }
 
 // The settings window asks the receipt itself whether one runs: a receipt whose reader was lost still runs, and

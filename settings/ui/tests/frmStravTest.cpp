@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <utility>
+
 using namespace trv;
 using test::child;
 using test::onNextModal;
@@ -246,4 +248,49 @@ TEST_F(frmStravTest, ASaveOverAFileChangedByHandSinceItWasReadAsksFirst) {
     child<QPushButton>(third.get(), "cmdCancel")->click();
     EXPECT_EQ(prompts.records().size(), 5u);
     EXPECT_TRUE(TextFiles::readBytes(file).value().contains("Nazev=Alfa\r\n"));
+}
+
+// The codes the running receipt holds of a type would leave the receipt and its file with the type, though the
+// definition file may keep it: the type is not deleted while they are there.
+TEST_F(frmStravTest, ATypeWhoseCodesTheReceiptHoldsIsNotDeleted) {
+    const QByteArray before = TextFiles::readBytes(folder / "TypStrav.ini").value();
+    const std::shared_ptr<CStrav> beta = state.gColStrav->Item(2);
+    const std::shared_ptr<CStrav> otherBeta = state.gColStrav->Item(3);
+    for (const char* code : {"0321054321", "0120012345"})
+        ASSERT_TRUE(beta->Polozky->Add(std::make_shared<CPolozka>(), QLatin1String(code)));
+    const auto w = open();
+    select(w.get(), 1);
+    child<QPushButton>(w.get(), "cmdDel")->click();
+    ASSERT_EQ(prompts.records().size(), 1u);
+    const auto& refusal = prompts.records()[0];
+    EXPECT_EQ(refusal.buttons, Prompts::Buttons::Ok);
+    EXPECT_EQ(refusal.title, QStringLiteral("Smazání typu stravenky"));
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("„Beta“"))) << refusal.text.toStdString();
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("počet kódů: 2"))) << refusal.text.toStdString();
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("příjem ukončete"))) << refusal.text.toStdString();
+    ASSERT_EQ(state.gColStrav->count(), 3);
+    EXPECT_EQ(state.gColStrav->Item(2), beta);
+    EXPECT_EQ(beta->Polozky->count(), 2);
+    EXPECT_EQ(rows(w.get()).size(), 3);
+
+    // The other type of the same name holds no codes when asked about, but the reader books one to it while the
+    // question is open: Yes does not take it.
+    bool booked = false;
+    prompts.setWhileOpen([&] {
+        if (!std::exchange(booked, true))
+            otherBeta->Polozky->Add(std::make_shared<CPolozka>(), QStringLiteral("0120012345"));
+    });
+    select(w.get(), 2);
+    prompts.queueAnswer(Prompts::Answer::Yes);
+    child<QPushButton>(w.get(), "cmdDel")->click();
+    ASSERT_EQ(prompts.records().size(), 3u);
+    EXPECT_EQ(prompts.records()[1].text, QStringLiteral("Smazat typ stravenek Beta ?"));
+    EXPECT_TRUE(prompts.records()[2].text.contains(QStringLiteral("počet kódů: 1")));
+    ASSERT_EQ(state.gColStrav->count(), 3);
+    EXPECT_EQ(state.gColStrav->Item(3), otherBeta);
+
+    // Nothing changed: Zpět asks nothing and the definition file stays as it was.
+    child<QPushButton>(w.get(), "cmdCancel")->click();
+    EXPECT_EQ(prompts.records().size(), 3u);
+    EXPECT_EQ(TextFiles::readBytes(folder / "TypStrav.ini").value(), before);
 }
