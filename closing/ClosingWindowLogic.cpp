@@ -163,7 +163,18 @@ std::optional<std::filesystem::path> UkonceniPrijmu::ulozSafeBag() {
     // The list is the receipt's saved form: what kept its codes until now is no longer needed.
     if (m_hooks.seznamSafeBagZapsan)
         m_hooks.seznamSafeBagZapsan();
+    m_seznamSafeBag = list;
     return list;
+}
+
+QString UkonceniPrijmu::kodyUlozenehoSeznamu() const {
+    return text("UlozenSeznamem") + TextFiles::toQString(m_seznamSafeBag.value_or(std::filesystem::path())) +
+           text("KodyNelzeMenit");
+}
+
+QString UkonceniPrijmu::zavritUlozenySeznam() const {
+    return text("ZavritUlozeny") + text("UlozenSeznamem") +
+           TextFiles::toQString(m_seznamSafeBag.value_or(std::filesystem::path())) + QStringLiteral(".");
 }
 
 Result<QString> UkonceniPrijmu::vycetkaPriNacteni(const StatementChoice& choice) const {

@@ -29,7 +29,11 @@ public:
                    ClosingHooks hooks);
 
     const Receipt& receiptInfo() const { return m_receipt; }
-    void setDenniSoubor(std::filesystem::path dayFile) { m_dayFile = std::move(dayFile); }
+    // A new load: the day data file it closes, and no safe-bag list written yet.
+    void setDenniSoubor(std::filesystem::path dayFile) {
+        m_dayFile = std::move(dayFile);
+        m_seznamSafeBag.reset();
+    }
 
     // The entries of the company list.
     std::vector<CompanyEntry> polozkyVyberu() const;
@@ -53,6 +57,12 @@ public:
     // The safe-bag list written at load in safe-bag mode: its file, or nothing after a reported failure (the
     // window closes).
     std::optional<std::filesystem::path> ulozSafeBag();
+    // The safe-bag list this load wrote: it is the receipt saved, so the receipt's codes no longer change and
+    // leaving the window loses nothing. Nothing before it is written and outside safe-bag mode.
+    const std::optional<std::filesystem::path>& seznamSafeBag() const { return m_seznamSafeBag; }
+    // What the window says of that list: on the buttons that would change the codes, and on the one that closes.
+    QString kodyUlozenehoSeznamu() const;
+    QString zavritUlozenySeznam() const;
 
     // The statement every load of the window draws: with product groups by group, else per company and nominal
     // value. An error when a code cannot be valued.
@@ -113,6 +123,7 @@ private:
     ClosingHooks m_hooks;
     UlozeniPrijmu m_save;
     std::filesystem::path m_dayFile;
+    std::optional<std::filesystem::path> m_seznamSafeBag;
 };
 
 // Removes the NOREAD readings of every type and, with alsoRepeats, every repeated code (the first of equal codes

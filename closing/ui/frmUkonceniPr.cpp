@@ -35,6 +35,9 @@ frmUkonceniPr::frmUkonceniPr(AppState& state, Receipt& receipt, Prompts& prompts
     // The neighbouring windows are opened only where they exist.
     m_ui->btnHlVse->setEnabled(bool(m_hooks.otevriHledaniDuplicit));
     m_ui->cmdExportSpol->setEnabled(bool(m_hooks.otevriSouhrnObdobi));
+    for (QPushButton* button : {m_ui->btnSmazObs, m_ui->btnNoRead, m_ui->btnHlTady})
+        m_obsahoveTlacitka.emplace_back(button, button->toolTip());
+    m_tipVen = m_ui->btnVen->toolTip();
 }
 
 frmUkonceniPr::~frmUkonceniPr() = default;
@@ -101,7 +104,19 @@ bool frmUkonceniPr::Form_Load(const std::filesystem::path& dayFile) {
         // A safe-bag receipt has no day file: its file is the list just written.
         m_ui->lblEdit->setText(TextFiles::toQString(*list));
     }
+    ukazUlozenySeznam();
     return true;
+}
+
+void frmUkonceniPr::ukazUlozenySeznam() {
+    // The list written at load is the receipt saved and counts in the period as it stands: a button that changed
+    // the codes would only part the screen from the list. Those buttons are off and say why; leaving loses nothing.
+    const bool ulozen = m_logika.seznamSafeBag().has_value();
+    for (const auto& [button, tip] : m_obsahoveTlacitka) {
+        button->setEnabled(!ulozen);
+        button->setToolTip(ulozen ? m_logika.kodyUlozenehoSeznamu() : tip);
+    }
+    m_ui->btnVen->setToolTip(ulozen ? m_logika.zavritUlozenySeznam() : m_tipVen);
 }
 
 void frmUkonceniPr::naplnCmbStrav() {

@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
+
+class QPushButton;
 
 namespace trv {
 
@@ -56,6 +60,7 @@ private:
     void ukazVycetku(const Result<QString>& text);
     StatementChoice volba() const;
     void zavri(Konec konec);
+    void ukazUlozenySeznam();
 
     void cmbStrav_Click();
     void btnNoRead_Click();
@@ -74,6 +79,9 @@ private:
     Prompts& m_prompts;
     ClosingHooks m_hooks;
     UkonceniPrijmu m_logika;
+    // The buttons that change the receipt's codes, with their design tool tips, and that of btnVen.
+    std::vector<std::pair<QPushButton*, QString>> m_obsahoveTlacitka;
+    QString m_tipVen;
     Konec m_konec = Konec::Otevreno;
     // The receipt this load closes is a collected safe-bag receipt.
     bool m_safeBag = false;

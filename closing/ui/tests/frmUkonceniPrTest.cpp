@@ -253,6 +253,78 @@ TEST_F(frmUkonceniPrTest, TheReceiptIsClosedAsItsOwnKindWhateverTheModeNow) {
     }
 }
 
+// A safe-bag receipt is saved as the list written at load, and the period counts that list as it stands: no button
+// of the window parts the codes on the screen from it, each says which file holds the receipt, and no way of leaving
+// calls the receipt unsaved or asks anything.
+TEST_F(frmUkonceniPrTest, ASafeBagListWrittenAtLoadIsTheReceiptThatNoButtonChanges) {
+    struct Case {
+        const char* button;
+        const char* leaving;
+        std::function<void(QWidget*)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"btnSmazObs", "Escape", [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); }},
+        {"btnNoRead", "close box", [](QWidget* modal) { modal->close(); }},
+        {"btnHlTady", "Zavřít", [](QWidget* modal) { child<QPushButton>(modal, "btnVen")->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + ", then " + c.leaving);
+        ClosingEnv here;
+        here.receipt.rezim = PracovniRezim::SafeBag;
+        // The buttons remove NOREAD readings and repeated codes, the load does not: the list holds all ten readings.
+        here.state.gAutoDupl = QStringLiteral("true");
+        // Should the window ask before going on, the operator goes on, as at the desk.
+        here.prompts.queueAnswer(Prompts::Answer::No);
+        const std::filesystem::path list = here.folder / "sfb" / "260314164530.sfb";
+        const QString listName = TextFiles::toQString(list);
+        frmUkonceniPr w(here.state, here.receipt, here.prompts, here.clock, here.printer);
+        QByteArray writtenAtOpen;
+        QString shownAtOpen;
+        QString shownAfter;
+        QString buttonTip;
+        QString leaveTip;
+        bool openAfterLeaving = true;
+        onNextModal([&](QWidget* modal) {
+            writtenAtOpen = here.bytes(list);
+            auto* statement = child<QPlainTextEdit>(modal, "rtbTextSouc");
+            shownAtOpen = statement->toPlainText();
+            auto* button = child<QPushButton>(modal, c.button);
+            buttonTip = button->toolTip();
+            leaveTip = child<QPushButton>(modal, "btnVen")->toolTip();
+            button->click();
+            // The statement drawn again from the codes the receipt holds now.
+            auto* companies = child<QComboBox>(modal, "cmbStrav");
+            companies->setCurrentIndex(1);
+            companies->setCurrentIndex(0);
+            shownAfter = statement->toPlainText();
+            c.leave(modal);
+            openAfterLeaving = modal->isVisible();
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->done(QDialog::Rejected);
+        });
+        w.Otevri(here.folder / "SafeBag_260314164000.kody");
+
+        EXPECT_EQ(writtenAtOpen.count('\n'), 10);
+        EXPECT_EQ(here.bytes(list), writtenAtOpen);
+        const QStringList listed =
+            decodeAs(writtenAtOpen, TextEncoding::Windows1250).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(here.codesOf(here.che) + here.codesOf(here.sod) + here.codesOf(here.tic), listed);
+        EXPECT_EQ(shownAfter, shownAtOpen);
+        EXPECT_EQ(buttonTip, QStringLiteral("Příjem je uložen seznamem SafeBag v souboru ") + listName +
+                                 QStringLiteral("; jeho kódy už nelze měnit."));
+        EXPECT_EQ(leaveTip,
+                  QStringLiteral("Zavře toto okno. Příjem je uložen seznamem SafeBag v souboru ") + listName + u'.');
+        for (const QString& text : here.prompts.texts()) {
+            EXPECT_FALSE(text.contains(QStringLiteral("není uložen"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Neuložených"))) << text.toStdString();
+        }
+        EXPECT_TRUE(here.prompts.records().empty());
+        EXPECT_FALSE(openAfterLeaving);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(w.konec(), frmUkonceniPr::Konec::Zavreno);
+    }
+}
+
 TEST_F(frmUkonceniPrTest, SortingModeLoadsWithoutShowing) {
     env.receipt.start = Receipt::Start::Sorting;
     env.receipt.rezim = PracovniRezim::SafeBag;
