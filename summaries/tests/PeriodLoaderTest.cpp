@@ -606,3 +606,29 @@ TEST(PeriodLoaderTest, ASumTheMoneyTypeCannotHoldEndsTheComputationNamingTheFile
 }
 
 } // namespace
+
+// The document kind is a receipt's own: it values the codes of that receipt. Stored files carry no kind, so a period
+// values their codes by their value fields alone, whatever kind the receipt running meanwhile was started for.
+TEST(PeriodLoaderTest, StoredCodesAreValuedByTheirOwnValueFieldsWhateverKindTheRunningReceiptHas) {
+    SummariesEnv env;
+    // A holiday cheque: 18 characters, 200 in its value field and 2 thousand in its characters 13 to 15.
+    const QString types = TextFiles::readAll(env.folder / "TypStrav.ini").value().text;
+    ASSERT_TRUE(TextFiles::writeAll(env.folder / "TypStrav.ini",
+                                    QString(types).replace(QStringLiteral("Pocet=3"), QStringLiteral("Pocet=4")) +
+                                        QStringLiteral("[TYP4]\r\nNazev=Kappa Dovolena\r\nDelka=18\r\nPozCastka=16\r\n"
+                                                       "DelkaCastka=3\r\nKoefCastka=1\r\nKodTypu=4\r\n"))
+                    .ok());
+    const QString kappa = QStringLiteral("810000000000002200");
+    env.write(QStringLiteral("150120001_1.txt"), {kappa});
+    ASSERT_TRUE(env.state.gColStrav->NactiINI().ok());
+    // The running receipt is a holiday receipt: its own Kappa codes are worth 2 000.
+    env.state.gColStrav->setDruhDokladu(DocumentKind::Dovolena);
+
+    PeriodState st;
+    QString sums;
+    ASSERT_TRUE(PeriodLoader(env.services()).vypocet(st, january(), &sums).ok());
+    const QString shown = zobrazVysledek(env.state, st.m_col, st.gColStrav2, {false, QStringLiteral("Kappa Dovolena")},
+                                         {}, {});
+    EXPECT_TRUE(shown.contains(QStringLiteral(" 200,00         1           200,00 Kč"))) << shown.toStdString();
+    EXPECT_EQ(env.state.gColStrav->druhDokladu(), DocumentKind::Dovolena);
+}

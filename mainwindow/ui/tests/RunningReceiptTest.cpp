@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -338,3 +339,107 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"TypedPastTheLimit", Start::PackageFile, {}, {kAlfa, kGama}, false, {}, End::None, 1,
                  {{"261210.bal", "#1\r\n" + lines({kAlfa, kGama})}}, true}),
     [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
+
+// A holiday receipt killed and taken up stays a holiday receipt: its codes are valued by its kind (Kappa with its 2
+// thousand), and its save takes the number series of holiday documents.
+TEST_F(RunningReceiptTest, AHolidayReceiptTakenUpAfterAKillStaysAHolidayReceipt) {
+    modals.on(QStringLiteral("frmPrijem"), [](QWidget* dialog) {
+        child<QComboBox>(dialog, "cmbTypSeku")->setEditText(QStringLiteral("Dovolena"));
+        startCashDesk(QStringLiteral("1"))(dialog);
+    });
+    ASSERT_TRUE(start());
+    read({kKappa, kLambda, kAlfa});
+    const auto statement = [this] {
+        QString shown;
+        modals.on(QStringLiteral("frmUkonceniPr"), [&shown](QWidget* closing) {
+            shown = child<QPlainTextEdit>(closing, "rtbTextSouc")->toPlainText();
+            child<QPushButton>(closing, "btnUloz")->click();
+        });
+        clickMenu(4);
+        return shown;
+    };
+    kill();
+
+    program = std::make_unique<Program>(folder);
+    program->create();
+    program->prompts.queueAnswer(Prompts::Answer::Yes); // "Zahájit připisování … nyní?"
+    ASSERT_TRUE(program->window->Form_Load());
+    ASSERT_TRUE(logic().receipt().receiving());
+    EXPECT_EQ(receipt().druh, DocumentKind::Dovolena);
+    const QString shown = statement();
+    EXPECT_TRUE(shown.contains(QStringLiteral("2 100,00 Kč"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("395,00"))) << shown.toStdString();
+    EXPECT_EQ(setting(QStringLiteral("Data"), QStringLiteral("LastDovolena")), QStringLiteral("261210101_1"));
+    EXPECT_EQ(setting(QStringLiteral("Data"), QStringLiteral("LastFile")), QStringLiteral("<none>"));
+    EXPECT_FALSE(recorded());
+}
+
+// Lines of an appended file that its start could not book (of no known type) stay in the file as they were: when the
+// check statement rewrites the file, and at the save.
+TEST_F(RunningReceiptTest, LinesAnAppendCouldNotBookStayInItsFile) {
+    const std::filesystem::path dayFile = dataFolder / "261210101_1.txt";
+    ASSERT_TRUE(TextFiles::writeBytes(dayFile, lines({kAlfa, QStringLiteral("ABC123"), kDelta, QStringLiteral("03210")}))
+                    .ok());
+    modals.on(QStringLiteral("frmPrijem"), [](QWidget* dialog) {
+        child<QRadioButton>(dialog, "optPrid")->click();
+        auto* list = child<QListWidget>(dialog, "listDataS");
+        list->setCurrentItem(list->findItems(QStringLiteral("261210101_1.txt"), Qt::MatchExactly).front());
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving());
+    read({kEpsilon});
+
+    // The check statement's way back to reading rewrites the file from memory.
+    modals.on(QStringLiteral("frmKontrVyc"), [](QWidget* check) { child<QPushButton>(check, "cmdZpet")->click(); });
+    clickMenu(3);
+    QStringList kept = QString::fromLatin1(fileBytes(dayFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_TRUE(kept.contains(QStringLiteral("ABC123"))) << kept.join(u' ').toStdString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("03210"))) << kept.join(u' ').toStdString();
+    EXPECT_EQ(kept.size(), 5);
+
+    ClosingSeen closing;
+    modals.on(QStringLiteral("frmUkonceniPr"), keepTheReceipt(closing));
+    clickMenu(4);
+    kept = QString::fromLatin1(fileBytes(dayFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_TRUE(kept.contains(QStringLiteral("ABC123"))) << kept.join(u' ').toStdString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("03210"))) << kept.join(u' ').toStdString();
+    EXPECT_EQ(kept.size(), 5);
+    EXPECT_FALSE(recorded());
+}
+
+// A receipt of mode AUT whose reader was lost: "Příjem dat" asks to end it, and the question says that mode AUT
+// ends it by closing the program, which writes its file.
+TEST_F(RunningReceiptTest, EndingAnAutomaticReceiptItsReaderLeftSaysThatTheProgramCloses) {
+    set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("AUT"));
+    ASSERT_TRUE(start());
+    read({kAlfa});
+    program->port.simulateLoss(QStringLiteral("zmizel"));
+    ASSERT_FALSE(logic().receipt().receiving());
+    const size_t told = prompts().records().size();
+    prompts().queueAnswer(Prompts::Answer::No);
+    clickMenu(1);
+    ASSERT_GT(prompts().records().size(), told);
+    const QString question = prompts().records()[told].text;
+    EXPECT_TRUE(question.contains(QStringLiteral("ukončí ukončením programu"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(TextFiles::toQString(dataFolder / "Barcode.txt"))) << question.toStdString();
+    EXPECT_TRUE(logic().control().receiptRuns());
+}
+
+// A mode other than STD and AUT: "Ukončení příjmu" stops reading, so nothing books into a receipt that the manual
+// entry, rightly, says no longer runs.
+TEST_F(RunningReceiptTest, EndingAReceiptOfAnotherModeStopsReading) {
+    set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("JIN"));
+    modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+    ASSERT_TRUE(start());
+    menuCommand("prijem");
+    ASSERT_TRUE(logic().receipt().receiving());
+    read({kAlfa});
+    clickMenu(4);
+    EXPECT_FALSE(logic().receipt().receiving());
+    EXPECT_FALSE(logic().control().receiptRuns());
+    EXPECT_FALSE(child<QAction>(&window(), "mnuRucne")->isEnabled());
+    program->port.deliver(lines({kDelta}));
+    QTest::qWait(50);
+    EXPECT_EQ(fileBytes(dataFolder / "261210101_1.txt"), lines({kAlfa}));
+}
