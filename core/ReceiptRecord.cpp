@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace trv::ReceiptRecord {
@@ -344,6 +345,40 @@ Status ended(const std::filesystem::path& programFolder, const std::filesystem::
     const Status written = write(programFolder, entries);
     if (written.ok())
         dropCopy(copy, entries);
+    return written;
+}
+
+Status renamed(const std::filesystem::path& programFolder, const std::filesystem::path& from,
+               const std::filesystem::path& to, const QString& newSm) {
+    std::vector<Entry> entries = read(programFolder);
+    const auto same =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return sameFile(e.file, from); });
+    if (same == entries.end())
+        return Status::success();
+    same->file = to;
+    if (sameFile(same->receipt.soubor, from))
+        same->receipt.soubor = to;
+    same->receipt.gSM = newSm;
+    // An entry the record still had of the new name tells of a file that was not there: one entry per file, however
+    // each names its folder.
+    const auto named = [&](const std::filesystem::path& file) {
+        std::error_code ec;
+        return sameFile(file, to) || std::filesystem::equivalent(file, to, ec);
+    };
+    std::vector<std::filesystem::path> copies;
+    const Entry* moved = &*same;
+    std::vector<Entry> kept;
+    for (Entry& e : entries) {
+        if (&e != moved && named(e.file)) {
+            copies.push_back(e.before);
+            continue;
+        }
+        kept.push_back(std::move(e));
+    }
+    const Status written = write(programFolder, kept);
+    if (written.ok())
+        for (const std::filesystem::path& copy : copies)
+            dropCopy(copy, kept);
     return written;
 }
 

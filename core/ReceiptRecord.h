@@ -70,6 +70,11 @@ Status saveStarted(const std::filesystem::path& programFolder, const std::filesy
                    const Receipt& receipt, const QStringList& outputs);
 // The receipt of `file` was saved or discarded: its entry and the copy of its earlier bytes go.
 Status ended(const std::filesystem::path& programFolder, const std::filesystem::path& file);
+// The file of a recorded receipt was renamed with a new SM (a change of SM in the data-file browser): its entry
+// names the new file, and its receipt the new file and SM; everything else it keeps, the copy of the file's earlier
+// bytes too. Nothing when the record names no receipt of `from`.
+Status renamed(const std::filesystem::path& programFolder, const std::filesystem::path& from,
+               const std::filesystem::path& to, const QString& newSm);
 // What the receipt's file held before the receipt began: empty when the entry keeps no copy.
 Result<QByteArray> earlierBytes(const Entry& entry);
 

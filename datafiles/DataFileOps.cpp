@@ -3,7 +3,9 @@
 #include "core/CustomerSwitches.h"
 #include "core/DayDataFiles.h"
 #include "core/DayFileName.h"
+#include "core/ReceiptRecord.h"
 #include "core/StatementLine.h"
+#include "datafiles/ReceiptFileGuard.h"
 #include "platform/FolderListing.h"
 #include "platform/SystemErrors.h"
 #include "platform/TextCodec.h"
@@ -102,6 +104,27 @@ Status smaz(const fs::path& dayFile) {
             return s;
     }
     return Status::success();
+}
+
+std::vector<fs::path> souboryMazani(const fs::path& dayFile) {
+    // The nominal summary by its name: a running receipt's is written only by its save.
+    fs::path summary = dayFile;
+    summary.replace_extension(".TXT");
+    return {dayFile, statementTwin(dayFile), summary};
+}
+
+Status smaz(const fs::path& dayFile, const ReceiptFileGuard& receipts) {
+    if (const QString why = receipts.refusal(souboryMazani(dayFile), ReceiptFileGuard::Change::Delete); !why.isEmpty())
+        return Status::fail(why);
+    const auto entry = receipts.recorded(dayFile);
+    const Status deleted = smaz(dayFile);
+    // The entry goes once its file has gone, also when a file deleted after it could not be.
+    if (entry && !TextFiles::exists(dayFile)) {
+        const Status ended = ReceiptRecord::ended(receipts.programFolder(), entry->file);
+        if (deleted.ok())
+            return ended;
+    }
+    return deleted;
 }
 
 int smField(const CustomerSwitches& sw) {
@@ -326,12 +349,60 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
     return newName;
 }
 
+std::vector<fs::path> souboryZmenySM(const fs::path& folder, const QString& name, const QString& sm) {
+    const fs::path oldPath = FolderListing::entryNamed(folder, name).value_or(folder / TextFiles::toPath(name));
+    std::vector<fs::path> files = souboryMazani(oldPath);
+    if (const auto renamed = DayFileName::withSm(name, sm)) {
+        const std::vector<fs::path> newFiles = souboryMazani(folder / TextFiles::toPath(*renamed));
+        files.insert(files.end(), newFiles.begin(), newFiles.end());
+    }
+    return files;
+}
+
+Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QString& sm, const QString& separator,
+                       int smFieldIndex, const ReceiptFileGuard& receipts) {
+    if (const QString why = receipts.refusal(souboryZmenySM(folder, fileName, sm), ReceiptFileGuard::Change::Rename);
+        !why.isEmpty())
+        return Error{0, why};
+    const auto entry =
+        receipts.recorded(FolderListing::entryNamed(folder, fileName).value_or(folder / TextFiles::toPath(fileName)));
+    const Result<QString> renamed = zmenSM(folder, fileName, sm, separator, smFieldIndex);
+    if (!renamed.ok() || !entry)
+        return renamed;
+    const Status moved = ReceiptRecord::renamed(receipts.programFolder(), entry->file,
+                                                entry->file.parent_path() / TextFiles::toPath(renamed.value()), sm);
+    if (moved.ok())
+        return renamed;
+    // Renamed behind the record's back, the unsaved receipt would not be told at the next start: the files get their
+    // old name back.
+    const Result<QString> back =
+        zmenSM(folder, renamed.value(), DayFileName::keys(fileName).sm.value_or(QString()), separator, smFieldIndex);
+    if (back.ok())
+        return changeError(fileName, QStringLiteral("záznam o neuloženém příjmu nelze přepsat, soubor má opět své "
+                                                    "středisko: %1")
+                                         .arg(moved.message()));
+    return changeError(fileName, QStringLiteral("záznam o neuloženém příjmu nelze přepsat (%1) a změnu nelze vrátit: "
+                                                "%2")
+                                     .arg(moved.message(), back.message()));
+}
+
 QString ulozJakoNazev(const QString& typed) {
     return typed + QStringLiteral(".txt");
 }
 
 Status ulozJako(const fs::path& source, const fs::path& target) {
     return TextFiles::copy(source, target, true);
+}
+
+Status ulozJako(const fs::path& source, const fs::path& target, const ReceiptFileGuard& receipts) {
+    if (const QString why = receipts.refusal({target}, ReceiptFileGuard::Change::Rewrite); !why.isEmpty())
+        return Status::fail(why);
+    const auto entry = receipts.recorded(target);
+    const Status copied = ulozJako(source, target);
+    // Replaced by another file's codes, the target no longer holds the unsaved receipt; a copy onto itself does.
+    if (copied.ok() && entry && !ReceiptFileGuard::sameFile(source, target))
+        return ReceiptRecord::ended(receipts.programFolder(), entry->file);
+    return copied;
 }
 
 } // namespace trv::DataFileOps

@@ -6,10 +6,12 @@
 #include <QString>
 
 #include <filesystem>
+#include <vector>
 
 namespace trv {
 
 struct CustomerSwitches;
+class ReceiptFileGuard;
 
 // What the browser does to one day data file: delete it with the files written beside it, give it another SM,
 // and copy it under another name (the editor holds its file as DataFileText).
@@ -25,6 +27,12 @@ std::filesystem::path statementTwin(const std::filesystem::path& dayFile);
 // before an error stay deleted; the error names the file.
 Status smaz(const std::filesystem::path& dayFile);
 
+// The files a delete of the day data file changes: the file, its statement file and its nominal summary.
+std::vector<std::filesystem::path> souboryMazani(const std::filesystem::path& dayFile);
+// Deletes as smaz, unless a file it would delete belongs to the running receipt (refused before anything goes).
+// When the record of an unsaved receipt names the day data file, its entry goes with the file.
+Status smaz(const std::filesystem::path& dayFile, const ReceiptFileGuard& receipts);
+
 // The field of a statement record that holds the SM (0-based): the depot layout (switch 28) first, then the
 // record without the leading date (switch 11), else the default layout.
 int smField(const CustomerSwitches& sw);
@@ -37,6 +45,16 @@ int smField(const CustomerSwitches& sw);
 Result<QString> zmenSM(const std::filesystem::path& folder, const QString& name, const QString& sm,
                        const QString& separator, int smFieldIndex);
 
+// The files a change of SM of the day data file `name` of `folder` to `sm` changes: those of the old name and those
+// of the new one (souboryMazani of each).
+std::vector<std::filesystem::path> souboryZmenySM(const std::filesystem::path& folder, const QString& name,
+                                                  const QString& sm);
+// Changes the SM as zmenSM, unless a file it would change belongs to the running receipt (refused before anything
+// is touched). When the record of an unsaved receipt names the day data file, its entry follows the file to its new
+// name and SM; a record that cannot be written takes the change back, so that the record stays true.
+Result<QString> zmenSM(const std::filesystem::path& folder, const QString& name, const QString& sm,
+                       const QString& separator, int smFieldIndex, const ReceiptFileGuard& receipts);
+
 // Removes what a change of SM stopped part way left in the folder: its staged statement files and nominal
 // summaries ("~<name>.vyc.tmp", "~<name>.TXT.tmp").
 void odstranZbytky(const std::filesystem::path& folder);
@@ -45,6 +63,10 @@ void odstranZbytky(const std::filesystem::path& folder);
 QString ulozJakoNazev(const QString& typed);
 // Copies the file to the target through a temporary file; an existing target is replaced.
 Status ulozJako(const std::filesystem::path& source, const std::filesystem::path& target);
+// Copies as ulozJako, unless the target belongs to the running receipt (refused before anything is copied). A target
+// the record of an unsaved receipt names no longer holds that receipt: its entry goes.
+Status ulozJako(const std::filesystem::path& source, const std::filesystem::path& target,
+                const ReceiptFileGuard& receipts);
 
 } // namespace DataFileOps
 } // namespace trv

@@ -1,8 +1,11 @@
 #include "datafiles/DataFileOps.h"
 
 #include "core/CustomerSwitches.h"
+#include "core/ReceiptRecord.h"
+#include "datafiles/ReceiptFileGuard.h"
 #include "datafiles/tests/DataFilesFixture.h"
 #include "platform/TextCodec.h"
+#include "platform/TextFiles.h"
 
 using namespace trv;
 
@@ -297,4 +300,48 @@ TEST_F(DataFileOpsTest, AnSmTheStoredFilesCannotHoldIsRefused) {
             EXPECT_EQ(readData("150121_001_02_1.TXT"), c.summaryBytes);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), {}), files);
     }
+}
+
+// The record of an unsaved receipt names its file as the receipt's start spelled the data folder (here through a
+// link): a change of SM finds the entry all the same and carries it to the new name, with the new SM and the copy of
+// what the file held before. An entry the record still had of the new name (its file was not there) is one entry too
+// many for that file: it goes, with its copy.
+TEST_F(DataFileOpsTest, ChangeOfSmCarriesTheRecordOfTheFilesUnsavedReceipt) {
+    writeData(kDay, dayBytes);
+    writeData(kVyc, "10.12.2026;150121;001;1;12345678;100;01\r\n");
+    std::filesystem::create_directory_symlink(data, home / "odkaz");
+    const std::filesystem::path recorded = home / "odkaz" / kDay;
+    const auto start = [&](const std::filesystem::path& file, const char* sm, const QByteArray& earlier) {
+        ReceiptRecord::Entry entry;
+        entry.file = file;
+        entry.created = false;
+        entry.receipt.start = Receipt::Start::Sm;
+        entry.receipt.soubor = file;
+        entry.receipt.gSM = QString::fromLatin1(sm);
+        ASSERT_TRUE(ReceiptRecord::receiptStarted(home, entry, earlier).ok());
+    };
+    start(recorded, "001", "12345678\r\n");
+    start(data / kNewDay, "005", "stale\r\n");
+    const QByteArray path = TextFiles::toQString(recorded).toUtf8();
+    const QByteArray before = read(home / "NeulozenyPrijem.ini");
+    ASSERT_EQ(before,
+              "[Prijem1]\r\nSoubor=" + path +
+                  "\r\nVytvoren=0\r\nPuvodni=" + TextFiles::toQString(home / "NeulozenyPrijem_1.puvodni").toUtf8() +
+                  "\r\nZahajeni=SM\r\nRezim=Pokladni\r\nUkonceni=STD\r\nTypSeku=Faktura\r\nSouborPrijmu=" + path +
+                  "\r\nNovySoubor=0\r\nNemazatSoubor=0\r\nDoSouboruBaliku=0\r\nSM=001\r\n" +
+                  before.mid(before.indexOf("[Prijem2]")));
+
+    const ReceiptFileGuard receipts([]() -> const Receipt* { return nullptr; }, home);
+    const auto renamed =
+        DataFileOps::zmenSM(data, QString::fromLatin1(kDay), QStringLiteral("005"), QStringLiteral(";"), 2, receipts);
+    ASSERT_TRUE(renamed.ok()) << renamed.message().toStdString();
+    const QByteArray newPath = TextFiles::toQString(home / "odkaz" / kNewDay).toUtf8();
+    QByteArray expected = before.left(before.indexOf("[Prijem2]"));
+    expected.replace("Soubor=" + path, "Soubor=" + newPath);
+    expected.replace("SouborPrijmu=" + path, "SouborPrijmu=" + newPath);
+    expected.replace("\r\nSM=001\r\n", "\r\nSM=005\r\n");
+    EXPECT_EQ(read(home / "NeulozenyPrijem.ini"), expected);
+    EXPECT_EQ(read(home / "NeulozenyPrijem_1.puvodni"), QByteArray("12345678\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(home / "NeulozenyPrijem_2.puvodni"));
+    EXPECT_EQ(readData(kNewDay), dayBytes);
 }

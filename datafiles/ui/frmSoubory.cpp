@@ -57,6 +57,7 @@ public:
 frmSoubory::frmSoubory(const Services& services, QWidget* parent)
     : QDialog(parent), m_state(services.state), m_prompts(services.prompts), m_clock(services.clock),
       m_printer(services.printer), m_reader(services.reader), m_printFontName(services.printFontName),
+      m_receipts(services.runningReceipt, services.state.config.programFolder()),
       m_ui(std::make_unique<Ui::frmSoubory>()) {
     m_ui->setupUi(this);
     m_files = new QStringListModel(this);
@@ -307,7 +308,7 @@ void frmSoubory::btnOtevri_Click() {
     if (!i)
         return;
     const QString name = m_list.names().at(*i);
-    frmSouboryOt editor(m_state, m_prompts, m_list.path(*i), this);
+    frmSouboryOt editor(m_state, m_prompts, m_list.path(*i), m_receipts, this);
     if (editor.Form_Load())
         editor.exec();
     reRead(name);
@@ -318,7 +319,7 @@ void frmSoubory::btnUlozJako_Click() {
     if (!i)
         return;
     const QString name = m_list.names().at(*i);
-    frmUlozJako dialog(m_state, m_prompts, m_list.path(*i), m_folder, this);
+    frmUlozJako dialog(m_state, m_prompts, m_list.path(*i), m_folder, m_receipts, this);
     dialog.exec();
     reRead(name);
 }
@@ -328,9 +329,18 @@ void frmSoubory::btnSmaz_Click() {
     if (!i)
         return;
     const QString name = m_list.names().at(*i);
-    if (!m_prompts.askYesNo(text("Smazat") + name + QStringLiteral("' ?")))
+    const std::filesystem::path file = m_list.path(*i);
+    if (const QString why = m_receipts.refusal(DataFileOps::souboryMazani(file), ReceiptFileGuard::Change::Delete);
+        !why.isEmpty()) {
+        m_prompts.error(why);
         return;
-    const Status deleted = DataFileOps::smaz(m_list.path(*i));
+    }
+    QString question = text("Smazat") + name + QStringLiteral("' ?");
+    if (const auto entry = m_receipts.recorded(file))
+        question = ReceiptFileGuard::goesWithText(*entry) + QStringLiteral("\r\n\r\n") + question;
+    if (!m_prompts.askYesNo(question))
+        return;
+    const Status deleted = DataFileOps::smaz(file, m_receipts);
     if (!deleted.ok()) {
         m_prompts.message(errorText("ChybaBehMaz", deleted.error(), QStringLiteral(", descr: ")));
         reRead(name);
@@ -349,10 +359,16 @@ void frmSoubory::btnZamenSM_Click() {
         m_prompts.error(text("ChybaZmenaSM") + QStringLiteral("\r\n") + QStringLiteral("Není vybrán žádný soubor."));
         return;
     }
+    if (const QString why =
+            m_receipts.refusal(DataFileOps::souboryZmenySM(m_folder, name, sm), ReceiptFileGuard::Change::Rename);
+        !why.isEmpty()) {
+        m_prompts.error(text("ChybaZmenaSM") + QStringLiteral("\r\n") + why);
+        return;
+    }
     if (!m_prompts.askYesNo(text("zmenitStredisko") + QStringLiteral(" ") + sm + QStringLiteral("?")))
         return;
-    const auto renamed =
-        DataFileOps::zmenSM(m_folder, name, sm, DejOddelovacExportu(m_state.config), DataFileOps::smField(m_state.sw));
+    const auto renamed = DataFileOps::zmenSM(m_folder, name, sm, DejOddelovacExportu(m_state.config),
+                                             DataFileOps::smField(m_state.sw), m_receipts);
     if (!renamed.ok()) {
         m_prompts.error(text("ChybaZmenaSM") + QStringLiteral("\r\n") + renamed.message());
         return;

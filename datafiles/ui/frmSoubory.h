@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datafiles/DataFileList.h"
+#include "datafiles/ReceiptFileGuard.h"
 
 #include <QDialog>
 
@@ -28,7 +29,8 @@ class frmSoubory;
 // The browser of the day data files of the folder [Data] Dir: finding a file by a text of its name, by its date
 // or by its SM (find, find next, filter), opening it in the editor, saving it under another name, deleting it with
 // its statement file, printing it or its summary, and giving it another SM. The lists are model views filled in
-// one go, so that a folder of a few hundred thousand files opens and filters without freezing.
+// one go, so that a folder of a few hundred thousand files opens and filters without freezing. The running receipt's
+// files are never changed here (ReceiptFileGuard), and the record of an unsaved receipt follows its file.
 class frmSoubory final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmSoubory)
@@ -41,6 +43,8 @@ public:
         Printer& printer;
         ReaderControl& reader;
         QString printFontName; // the font of the main window's code box, for the summary print
+        // The running receipt, whose files the browser and its editor refuse to change; none when empty.
+        ReceiptFileGuard::Running runningReceipt = {};
     };
 
     explicit frmSoubory(const Services& services, QWidget* parent = nullptr);
@@ -108,6 +112,7 @@ private:
     Printer& m_printer;
     ReaderControl& m_reader;
     QString m_printFontName;
+    ReceiptFileGuard m_receipts;
     std::unique_ptr<Ui::frmSoubory> m_ui;
     QStringListModel* m_files = nullptr;
     QStringListModel* m_filter = nullptr;

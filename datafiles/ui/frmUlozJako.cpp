@@ -11,9 +11,9 @@
 namespace trv {
 
 frmUlozJako::frmUlozJako(AppState& state, Prompts& prompts, std::filesystem::path source, std::filesystem::path folder,
-                         QWidget* parent)
+                         ReceiptFileGuard receipts, QWidget* parent)
     : QDialog(parent), m_state(state), m_prompts(prompts), m_source(std::move(source)), m_folder(std::move(folder)),
-      m_ui(std::make_unique<Ui::frmUlozJako>()) {
+      m_receipts(std::move(receipts)), m_ui(std::make_unique<Ui::frmUlozJako>()) {
     m_ui->setupUi(this);
     m_ui->btnUloz->setDefault(true);
     m_ui->btnVen->setAutoDefault(false);
@@ -46,11 +46,21 @@ void frmUlozJako::btnUloz_Click() {
     if (typed.isEmpty())
         return;
     const auto target = m_folder / DataFileOps::ulozJakoNazev(typed).toStdU16String();
-    if (TextFiles::exists(target) && !m_prompts.askYesNo(text("soubExist") + QStringLiteral("\r\n") + text("Preps"))) {
+    if (const QString why = m_receipts.refusal({target}, ReceiptFileGuard::Change::Rewrite); !why.isEmpty()) {
+        m_prompts.error(why);
         accept();
         return;
     }
-    const Status copied = DataFileOps::ulozJako(m_source, target);
+    if (TextFiles::exists(target)) {
+        QString question = text("soubExist") + QStringLiteral("\r\n") + text("Preps");
+        if (const auto entry = m_receipts.recorded(target); entry && !ReceiptFileGuard::sameFile(m_source, target))
+            question = ReceiptFileGuard::goesWithText(*entry) + QStringLiteral("\r\n\r\n") + question;
+        if (!m_prompts.askYesNo(question)) {
+            accept();
+            return;
+        }
+    }
+    const Status copied = DataFileOps::ulozJako(m_source, target, m_receipts);
     if (!copied.ok())
         m_prompts.message(errorMessage(text("Chyba"), copied.error(), QStringLiteral(" descr: ")));
     accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datafiles/ReceiptFileGuard.h"
+
 #include <QDialog>
 
 #include <filesystem>
@@ -21,7 +23,7 @@ class frmUlozJako final : public QDialog {
 
 public:
     frmUlozJako(AppState& state, Prompts& prompts, std::filesystem::path source, std::filesystem::path folder,
-                QWidget* parent = nullptr);
+                ReceiptFileGuard receipts = {}, QWidget* parent = nullptr);
     ~frmUlozJako() override;
 
 private:
@@ -34,6 +36,7 @@ private:
     Prompts& m_prompts;
     std::filesystem::path m_source;
     std::filesystem::path m_folder;
+    ReceiptFileGuard m_receipts;
     std::unique_ptr<Ui::frmUlozJako> m_ui;
 };
 
