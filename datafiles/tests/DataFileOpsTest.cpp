@@ -294,10 +294,12 @@ TEST_F(DataFileOpsTest, AnSmTheStoredFilesCannotHoldIsRefused) {
         EXPECT_TRUE(renamed.message().contains(c.sm)) << renamed.message().toStdString();
         EXPECT_TRUE(renamed.message().contains(QString::fromLatin1(c.refusedIn))) << renamed.message().toStdString();
         EXPECT_EQ(readData(kDay), dayBytes);
-        if (!c.vycBytes.isEmpty())
+        if (!c.vycBytes.isEmpty()) {
             EXPECT_EQ(readData(kVyc), c.vycBytes);
-        if (!c.summaryBytes.isEmpty())
+        }
+        if (!c.summaryBytes.isEmpty()) {
             EXPECT_EQ(readData("150121_001_02_1.TXT"), c.summaryBytes);
+        }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), {}), files);
     }
 }

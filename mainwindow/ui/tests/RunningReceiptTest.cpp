@@ -309,9 +309,11 @@ TEST_P(PackageModeRoads, APackageGoesToTheReceiptsOwnPackageFileOrTheReceiptRead
         packageFiles.removeAll(QString::fromLatin1(name));
     EXPECT_TRUE(packageFiles.isEmpty()) << packageFiles.join(u' ').toStdString();
     EXPECT_EQ(recorded(), c.recordLeft);
-    if (program)
-        for (const QString& text : prompts().texts())
+    if (program) {
+        for (const QString& text : prompts().texts()) {
             EXPECT_FALSE(text.contains(QStringLiteral("Nelze uložit"))) << text.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
