@@ -197,6 +197,7 @@ enum class End {
     None,         // the test ends where the files are told
     Kill,         // the program dies
     VerticalMenu, // "Ukončení příjmu" of the vertical menu
+    Close,        // the main window closed, its package dialog left without an answer (as a stop signal leaves it)
 };
 
 struct RoadCase {
@@ -295,6 +296,15 @@ TEST_P(PackageModeRoads, APackageGoesToTheReceiptsOwnPackageFileOrTheReceiptRead
         EXPECT_FALSE(logic().receipt().receiving());
         EXPECT_FALSE(logic().control().receiptRuns());
         break;
+    case End::Close:
+        modals.on(QStringLiteral("dlgNextPackage"), [&dialogs](QWidget* dialog) {
+            ++dialogs;
+            dialog->close();
+        });
+        window().close();
+        EXPECT_TRUE(logic().control().receiptRuns());
+        kill();
+        break;
     }
     EXPECT_EQ(dialogs, c.packageDialogs);
     for (const auto& [name, bytes] : c.files) {
@@ -329,6 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Taken up and ended: the end offers the open package and saves it.
         RoadCase{"CashDeskTakenUpAndEnded", Start::CashDesk, {kAlfa, kDelta}, {}, true, {}, End::VerticalMenu, 1,
                  {{"261210101_1.bal", "#1\r\n" + lines({kAlfa, kDelta})}}, false},
+        // Taken up and then closed with its package dialog unanswered: the receipt stays to be taken up again.
+        RoadCase{"CashDeskTakenUpAndClosedUnanswered", Start::CashDesk, {kAlfa, kDelta}, {}, true, {}, End::Close, 1,
+                 {{"261210101_1.bal", std::nullopt}, {"261210101_1.txt", lines({kAlfa, kDelta})}}, true},
         // A safe bag has no package file: it reads without packages and its end writes its list.
         RoadCase{"SafeBag", Start::SafeBag, {kAlfa, kGama}, {}, false, {}, End::VerticalMenu, 0,
                  {{"sfb/261210090503.sfb", lines({kAlfa, kGama})}}, false},
