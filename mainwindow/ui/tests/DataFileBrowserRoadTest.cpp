@@ -20,6 +20,7 @@
 using namespace trv;
 using trv::test::child;
 using trv::test::fileBytes;
+using trv::test::linesOf;
 using trv::test::kSampleCodes;
 using trv::test::onNextModal;
 
@@ -27,13 +28,6 @@ namespace {
 
 // Statement mode (switch 10) with the sample's recognition switches (14 and 21).
 const QString kStatementMode = QStringLiteral("000000000100010000001");
-
-QByteArray lines(const QStringList& codes) {
-    QByteArray bytes;
-    for (const QString& code : codes)
-        bytes += code.toLatin1() + "\r\n";
-    return bytes;
-}
 
 class DataFileBrowserRoad : public trv::test::WholeProgramTest {
 protected:
@@ -100,8 +94,8 @@ TEST_P(TheRunningReceiptsFile, IsRefusedByTheBrowserAndKeepsEveryCode) {
     ASSERT_TRUE(startProgram());
     const std::filesystem::path dayFile = dataFolder / "261210_123_Eva_1.txt";
     ASSERT_EQ(window->logic().prijem().soubor, dayFile);
-    port.deliver(lines(kSampleCodes));
-    ASSERT_TRUE(trv::test::waitUntil([&] { return fileBytes(dayFile) == lines(kSampleCodes); }));
+    port.deliver(linesOf(kSampleCodes));
+    ASSERT_TRUE(trv::test::waitUntil([&] { return fileBytes(dayFile) == linesOf(kSampleCodes); }));
 
     inTheBrowser(QStringLiteral("261210_123_Eva_1.txt"), [&](QWidget* browser) {
         switch (c.op) {
@@ -132,12 +126,12 @@ TEST_P(TheRunningReceiptsFile, IsRefusedByTheBrowserAndKeepsEveryCode) {
                                            "příjem ukončete.")
                                 .arg(TextFiles::toQString(dayFile), QString::fromUtf8(c.verb));
     EXPECT_TRUE(prompts.texts().join(u'\n').contains(refusal)) << prompts.texts().join(u'\n').toStdString();
-    EXPECT_EQ(fileBytes(dayFile), lines(kSampleCodes));
+    EXPECT_EQ(fileBytes(dayFile), linesOf(kSampleCodes));
 
     // Two more codes go on into the receipt's file; a kill now would leave all five there, told by the record.
     const QStringList five = kSampleCodes + QStringList{kSampleCodes[0], kSampleCodes[2]};
-    port.deliver(lines({kSampleCodes[0], kSampleCodes[2]}));
-    ASSERT_TRUE(trv::test::waitUntil([&] { return fileBytes(dayFile) == lines(five); }))
+    port.deliver(linesOf({kSampleCodes[0], kSampleCodes[2]}));
+    ASSERT_TRUE(trv::test::waitUntil([&] { return fileBytes(dayFile) == linesOf(five); }))
         << fileBytes(dayFile).toStdString();
     EXPECT_TRUE(fileBytes(ReceiptRecord::recordFile(folder))
                     .contains("Soubor=" + TextFiles::toQString(dayFile).toUtf8() + "\r\n"));
@@ -179,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(, TheRunningReceiptsFile,
 TEST_F(DataFileBrowserRoad, AnUnsavedReceiptsFileRenamedInTheBrowserIsToldUnderItsNewName) {
     const std::filesystem::path killed = dataFolder / "261209_005_Ana_1.txt";
     const std::filesystem::path renamed = dataFolder / "261209_006_Ana_1.txt";
-    ASSERT_TRUE(TextFiles::writeBytes(killed, lines(kSampleCodes)).ok());
+    ASSERT_TRUE(TextFiles::writeBytes(killed, linesOf(kSampleCodes)).ok());
     ReceiptRecord::Entry entry;
     entry.file = killed;
     entry.created = true;
@@ -202,7 +196,7 @@ TEST_F(DataFileBrowserRoad, AnUnsavedReceiptsFileRenamedInTheBrowserIsToldUnderI
     inTheBrowser(QStringLiteral("261209_005_Ana_1.txt"),
                  [&](QWidget* browser) { changeSm(browser, QStringLiteral("006")); });
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Středisko bylo změněno."));
-    EXPECT_EQ(fileBytes(renamed), lines(kSampleCodes));
+    EXPECT_EQ(fileBytes(renamed), linesOf(kSampleCodes));
     const QByteArray record = fileBytes(ReceiptRecord::recordFile(folder));
     EXPECT_TRUE(record.startsWith("[Prijem1]\r\nSoubor=" + TextFiles::toQString(renamed).toUtf8() + "\r\n"))
         << record.toStdString();
@@ -235,8 +229,8 @@ TEST_F(DataFileBrowserRoad, AnUnsavedReceiptsFileRenamedInTheBrowserIsToldUnderI
     ASSERT_TRUE(next.window->logic().receipt().receiving());
     EXPECT_EQ(next.window->logic().prijem().soubor, renamed);
     EXPECT_EQ(next.window->logic().prijem().gSM, QStringLiteral("006"));
-    next.port.deliver(lines({kSampleCodes[2]}));
-    ASSERT_TRUE(trv::test::waitUntil([&] { return fileBytes(renamed) == lines(kSampleCodes + kSampleCodes.mid(2)); }))
+    next.port.deliver(linesOf({kSampleCodes[2]}));
+    ASSERT_TRUE(trv::test::waitUntil([&] { return fileBytes(renamed) == linesOf(kSampleCodes + kSampleCodes.mid(2)); }))
         << fileBytes(renamed).toStdString();
     EXPECT_FALSE(TextFiles::exists(killed));
 }

@@ -31,6 +31,7 @@ using namespace trv;
 using namespace trv::test::driving;
 using trv::test::child;
 using trv::test::fileBytes;
+using trv::test::linesOf;
 
 namespace {
 
@@ -43,13 +44,6 @@ const QString kGama = QStringLiteral("3000000001205");
 // and 95.
 const QString kKappa = QStringLiteral("810000000000002007");
 const QString kLambda = QStringLiteral("82000000000000009504");
-
-QByteArray lines(const QStringList& codes) {
-    QByteArray bytes;
-    for (const QString& code : codes)
-        bytes += code.toLatin1() + "\r\n";
-    return bytes;
-}
 
 using Program = trv::test::WholeProgram<trv::ScriptedPrompts>;
 
@@ -86,6 +80,15 @@ protected:
     }
     // The program dies without a word: nothing is closed, saved or removed.
     void kill() { program.reset(); }
+    // The program starts again, and the operator takes up the receipt the kill left ("Ano" to "Zahájit připisování
+    // … nyní?"): it runs again.
+    void startAndTakeUp() {
+        program = std::make_unique<Program>(folder);
+        program->create();
+        program->prompts.queueAnswer(Prompts::Answer::Yes);
+        ASSERT_TRUE(program->window->Form_Load());
+        ASSERT_TRUE(logic().receipt().receiving());
+    }
 
     frmHlavni& window() const { return *program->window; }
     MainWindowLogic& logic() const { return program->window->logic(); }
@@ -96,7 +99,7 @@ protected:
 
     // The reader sends the codes; each is on disk in the receipt's file once the receipt box shows it.
     void read(const QStringList& codes) {
-        program->port.deliver(lines(codes));
+        program->port.deliver(linesOf(codes));
         ASSERT_TRUE(trv::test::waitUntil([&] { return logic().rtbStrav().text().contains(codes.last()); }));
     }
     // The codes typed in the manual entry, one after the other, each of its own type.
@@ -173,7 +176,7 @@ TEST_F(RunningReceiptTest, AModeChosenInTheSettingsLeavesTheRunningReceiptToEndA
         EXPECT_EQ(closing.file, TextFiles::toQString(dayFile));
         EXPECT_TRUE(window().isVisible());
         EXPECT_FALSE(logic().receipt().receiving());
-        EXPECT_EQ(fileBytes(dayFile), lines({kAlfa, kDelta, kEpsilon}));
+        EXPECT_EQ(fileBytes(dayFile), linesOf({kAlfa, kDelta, kEpsilon}));
         EXPECT_TRUE(TextFiles::exists(dataFolder / "export" / "exp_data.dbf"));
         EXPECT_FALSE(recorded());
         window().close();
@@ -271,11 +274,7 @@ TEST_P(PackageModeRoads, APackageGoesToTheReceiptsOwnPackageFileOrTheReceiptRead
         type(c.typed);
     if (c.killAndTakeUp) {
         kill();
-        program = std::make_unique<Program>(folder);
-        program->create();
-        program->prompts.queueAnswer(Prompts::Answer::Yes); // "Zahájit připisování … nyní?"
-        ASSERT_TRUE(program->window->Form_Load());
-        ASSERT_TRUE(logic().receipt().receiving());
+        ASSERT_NO_FATAL_FAILURE(startAndTakeUp());
         // Its open package goes on with the value the kill left in it.
         Currency value;
         for (const QString& code : c.read + c.typed)
@@ -331,28 +330,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Mode AUT: the package goes to Barcode.bal; Barcode.txt, the receipt's file, keeps the open package (none).
         RoadCase{"AutomaticKilledAfterAPackage", Start::Automatic, {kAlfa, kGama}, {}, false, {}, End::Kill, 1,
-                 {{"Barcode.bal", "#1\r\n" + lines({kAlfa, kGama})}, {"Barcode.txt", QByteArray()}}, true},
+                 {{"Barcode.bal", "#1\r\n" + linesOf({kAlfa, kGama})}, {"Barcode.txt", QByteArray()}}, true},
         // Killed with 175 Kč in its open package and taken up: the package goes on at 175, so the next code opens
         // the package dialog, and its save puts all three codes into the package file.
         RoadCase{"CashDeskTakenUpAfterAKill", Start::CashDesk, {kAlfa, kDelta}, {}, true, {kEpsilon},
-                 End::VerticalMenu, 1, {{"261210101_1.bal", "#1\r\n" + lines({kAlfa, kDelta, kEpsilon})}}, false},
+                 End::VerticalMenu, 1, {{"261210101_1.bal", "#1\r\n" + linesOf({kAlfa, kDelta, kEpsilon})}}, false},
         // Taken up and ended: the end offers the open package and saves it.
         RoadCase{"CashDeskTakenUpAndEnded", Start::CashDesk, {kAlfa, kDelta}, {}, true, {}, End::VerticalMenu, 1,
-                 {{"261210101_1.bal", "#1\r\n" + lines({kAlfa, kDelta})}}, false},
+                 {{"261210101_1.bal", "#1\r\n" + linesOf({kAlfa, kDelta})}}, false},
         // Taken up and then closed with its package dialog unanswered: the receipt stays to be taken up again.
         RoadCase{"CashDeskTakenUpAndClosedUnanswered", Start::CashDesk, {kAlfa, kDelta}, {}, true, {}, End::Close, 1,
-                 {{"261210101_1.bal", std::nullopt}, {"261210101_1.txt", lines({kAlfa, kDelta})}}, true},
+                 {{"261210101_1.bal", std::nullopt}, {"261210101_1.txt", linesOf({kAlfa, kDelta})}}, true},
         // A safe bag has no package file: it reads without packages and its end writes its list.
         RoadCase{"SafeBag", Start::SafeBag, {kAlfa, kGama}, {}, false, {}, End::VerticalMenu, 0,
-                 {{"sfb/261210090503.sfb", lines({kAlfa, kGama})}}, false},
+                 {{"sfb/261210090503.sfb", linesOf({kAlfa, kGama})}}, false},
         // Sorting has no file at all: no package is read, none is written anywhere.
         RoadCase{"Sorting", Start::Sorting, {kAlfa, kGama}, {}, false, {}, End::VerticalMenu, 0, {}, false},
         // Typed codes count in the package: the end offers it and saves it.
         RoadCase{"TypedIntoAPackageFile", Start::PackageFile, {}, {kAlfa}, false, {}, End::VerticalMenu, 1,
-                 {{"261210.bal", "#1\r\n" + lines({kAlfa})}}, false},
+                 {{"261210.bal", "#1\r\n" + linesOf({kAlfa})}}, false},
         // Typed past the limit, the package dialog shows as for a read code.
         RoadCase{"TypedPastTheLimit", Start::PackageFile, {}, {kAlfa, kGama}, false, {}, End::None, 1,
-                 {{"261210.bal", "#1\r\n" + lines({kAlfa, kGama})}}, true}),
+                 {{"261210.bal", "#1\r\n" + linesOf({kAlfa, kGama})}}, true}),
     [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
 
 // A holiday receipt killed and taken up stays a holiday receipt: its codes are valued by its kind (Kappa with its 2
@@ -375,11 +374,7 @@ TEST_F(RunningReceiptTest, AHolidayReceiptTakenUpAfterAKillStaysAHolidayReceipt)
     };
     kill();
 
-    program = std::make_unique<Program>(folder);
-    program->create();
-    program->prompts.queueAnswer(Prompts::Answer::Yes); // "Zahájit připisování … nyní?"
-    ASSERT_TRUE(program->window->Form_Load());
-    ASSERT_TRUE(logic().receipt().receiving());
+    ASSERT_NO_FATAL_FAILURE(startAndTakeUp());
     EXPECT_EQ(receipt().druh, DocumentKind::Dovolena);
     const QString shown = statement();
     EXPECT_TRUE(shown.contains(QStringLiteral("2 100,00 Kč"))) << shown.toStdString();
@@ -393,7 +388,7 @@ TEST_F(RunningReceiptTest, AHolidayReceiptTakenUpAfterAKillStaysAHolidayReceipt)
 // check statement rewrites the file, and at the save.
 TEST_F(RunningReceiptTest, LinesAnAppendCouldNotBookStayInItsFile) {
     const std::filesystem::path dayFile = dataFolder / "261210101_1.txt";
-    ASSERT_TRUE(TextFiles::writeBytes(dayFile, lines({kAlfa, QStringLiteral("ABC123"), kDelta, QStringLiteral("03210")}))
+    ASSERT_TRUE(TextFiles::writeBytes(dayFile, linesOf({kAlfa, QStringLiteral("ABC123"), kDelta, QStringLiteral("03210")}))
                     .ok());
     modals.on(QStringLiteral("frmPrijem"), [](QWidget* dialog) {
         child<QRadioButton>(dialog, "optPrid")->click();
@@ -454,7 +449,7 @@ TEST_F(RunningReceiptTest, EndingAReceiptOfAnotherModeStopsReading) {
     EXPECT_FALSE(logic().receipt().receiving());
     EXPECT_FALSE(logic().control().receiptRuns());
     EXPECT_FALSE(child<QAction>(&window(), "mnuRucne")->isEnabled());
-    program->port.deliver(lines({kDelta}));
+    program->port.deliver(linesOf({kDelta}));
     QTest::qWait(50);
-    EXPECT_EQ(fileBytes(dataFolder / "261210101_1.txt"), lines({kAlfa}));
+    EXPECT_EQ(fileBytes(dataFolder / "261210101_1.txt"), linesOf({kAlfa}));
 }

@@ -30,6 +30,14 @@ namespace trv::test {
 inline const QStringList kSampleCodes = {QStringLiteral("0321054321"), QStringLiteral("0120012345"),
                                          QStringLiteral("1012342601005")};
 
+// Codes as the program writes them to a file, CR LF after each.
+inline QByteArray linesOf(const QStringList& codes) {
+    QByteArray bytes;
+    for (const QString& code : codes)
+        bytes += code.toLatin1() + "\r\n";
+    return bytes;
+}
+
 // A file's bytes as the program left them; empty when there is no file.
 inline QByteArray fileBytes(const std::filesystem::path& file) {
     QFile f(TextFiles::toQString(file));

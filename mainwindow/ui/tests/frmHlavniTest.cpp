@@ -152,6 +152,15 @@ struct MainWindowRig {
         EXPECT_TRUE(ProfileFile::write(ini(), section, key, value).ok());
     }
 
+    // A program not yet started, mode STD with the counter window shown at every receipt start ([User] AutoPoc), in
+    // package mode or not.
+    void afreshWithCounters(bool packages) {
+        window.reset();
+        state = AppState();
+        configure(QStringLiteral("STD"), packages ? std::initializer_list<int>{25} : std::initializer_list<int>{});
+        set(QStringLiteral("User"), QStringLiteral("AutoPoc"), QStringLiteral("True"));
+    }
+
     std::filesystem::path ini() const { return folder / "TRV7300.ini"; }
 
     // The start-up procedure, the voucher types, the main window and its load.
@@ -1248,10 +1257,7 @@ TEST_F(frmHlavniTest, ThePackageDialogsPrintButtonShowsTheCheckStatement) {
 TEST_F(frmHlavniTest, TheCounterWindowIsThePackageOneUnderSwitchTwentyFive) {
     for (const bool packages : {false, true}) {
         SCOPED_TRACE(packages ? "package mode" : "cash-desk mode");
-        window.reset();
-        state = AppState();
-        configure(QStringLiteral("STD"), packages ? std::initializer_list<int>{25} : std::initializer_list<int>{});
-        set(QStringLiteral("User"), QStringLiteral("AutoPoc"), QStringLiteral("True"));
+        ASSERT_NO_FATAL_FAILURE(afreshWithCounters(packages));
         ASSERT_TRUE(start());
         startDialogStarts(QStringLiteral("26121001.txt"));
         click("vmnNab", 1);
@@ -1272,10 +1278,7 @@ TEST_F(frmHlavniTest, TheCounterWindowIsThePackageOneUnderSwitchTwentyFive) {
 TEST_F(frmHlavniTest, TheCounterWindowStaysAboveTheMainWindowWithoutTakingItsKeyboard) {
     for (const bool packages : {false, true}) {
         SCOPED_TRACE(packages ? "package mode" : "cash-desk mode");
-        window.reset();
-        state = AppState();
-        configure(QStringLiteral("STD"), packages ? std::initializer_list<int>{25} : std::initializer_list<int>{});
-        set(QStringLiteral("User"), QStringLiteral("AutoPoc"), QStringLiteral("True"));
+        ASSERT_NO_FATAL_FAILURE(afreshWithCounters(packages));
         startDialogStarts(QStringLiteral("26121001.txt"));
         ASSERT_TRUE(start());
         QWidget* counter = window->counterWindow();
