@@ -3,14 +3,15 @@
 #include "core/AppState.h"
 #include "core/SettingsLoader.h"
 #include "platform/TextFiles.h"
+#include "receipt/PackageNumbering.h"
 #include "receipt/ReceiptHost.h"
 #include "receipt/ReceiptStart.h"
 #include "receipt/ReceiptStartSteps.h"
 
 namespace trv {
 
-ReceiptTakeUp::ReceiptTakeUp(AppState& state, Prompts& prompts, ReceiptHost& host)
-    : m_state(state), m_prompts(prompts), m_host(host) {}
+ReceiptTakeUp::ReceiptTakeUp(AppState& state, Prompts& prompts, const Clock& clock, ReceiptHost& host)
+    : m_state(state), m_prompts(prompts), m_clock(clock), m_host(host) {}
 
 Status ReceiptTakeUp::start(Receipt receipt) {
     const std::filesystem::path folder = receipt.soubor.parent_path();
@@ -24,6 +25,14 @@ Status ReceiptTakeUp::start(Receipt receipt) {
             return Error{refusal->error.number, ReceiptStartSteps::outOfRangeText(name, refusal->error)};
         return Error{refusal->error.number, QStringLiteral("Příjem do souboru %1 nelze převzít: %2")
                                                 .arg(TextFiles::toQString(receipt.soubor), refusal->error.message)};
+    }
+    if (receipt.start == Receipt::Start::Sm && m_state.sw.gFBalikyTyden) {
+        // The month's packages its codes count in, as the start dialog loads them.
+        m_state.gHlasitMaxVycetku = true;
+        PackageNumbering numbering(m_state, m_prompts, m_clock, m_host);
+        numbering.nactiNastaveni();
+        if (const Status loaded = numbering.nactiBaliky(true); !loaded)
+            return loaded;
     }
     if (!NactiNastaveniPortu(m_state))
         return Error{kErrKonfiguracePortu,

@@ -6,6 +6,7 @@
 namespace trv {
 
 struct AppState;
+class Clock;
 class Prompts;
 class ReceiptHost;
 
@@ -16,7 +17,7 @@ class ReceiptHost;
 // opens it. In package mode the file's codes are the open package's: the main window takes them up into it.
 class ReceiptTakeUp {
 public:
-    ReceiptTakeUp(AppState& state, Prompts& prompts, ReceiptHost& host);
+    ReceiptTakeUp(AppState& state, Prompts& prompts, const Clock& clock, ReceiptHost& host);
 
     // Nothing is started on an error, which names the file or the port and why; the record stays as it was.
     Status start(Receipt receipt);
@@ -24,6 +25,7 @@ public:
 private:
     AppState& m_state;
     Prompts& m_prompts;
+    const Clock& m_clock;
     ReceiptHost& m_host;
 };
 

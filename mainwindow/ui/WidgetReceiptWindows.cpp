@@ -71,7 +71,7 @@ bool WidgetReceiptWindows::frmPrijem(bool withSm) {
 Status WidgetReceiptWindows::prevezmiPrijem(Receipt receipt) {
     if (m_window == nullptr)
         return ReceiptWindows::prevezmiPrijem(std::move(receipt));
-    return ReceiptTakeUp(m_state, m_prompts, *m_host).start(std::move(receipt));
+    return ReceiptTakeUp(m_state, m_prompts, m_clock, *m_host).start(std::move(receipt));
 }
 
 bool WidgetReceiptWindows::frmRucne() {

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -452,4 +453,27 @@ TEST_F(RunningReceiptTest, EndingAReceiptOfAnotherModeStopsReading) {
     program->port.deliver(linesOf({kDelta}));
     QTest::qWait(50);
     EXPECT_EQ(fileBytes(dataFolder / "261210101_1.txt"), linesOf({kAlfa}));
+}
+
+// In package/week mode (switch 19) an SM receipt taken up after a kill counts its codes in the month's packages, as
+// one its start dialog began: the take-up loads them as the dialog does, and the status bar shows their sums.
+TEST_F(RunningReceiptTest, AnSmReceiptTakenUpInPackageWeekModeCountsInTheMonthsPackages) {
+    switches({10, 19});
+    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) {
+        child<QLineEdit>(dialog, "txtSM")->setText(QStringLiteral("123"));
+        child<QLineEdit>(dialog, "txtOperator")->setText(QStringLiteral("Eva"));
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving());
+    read({kAlfa, kDelta});
+    kill();
+
+    ASSERT_NO_FATAL_FAILURE(startAndTakeUp());
+    EXPECT_EQ(receipt().start, Receipt::Start::Sm);
+    EXPECT_EQ(receipt().gSM, QStringLiteral("123"));
+    ASSERT_TRUE(program->state.gColStravBalik);
+    const QString sums = child<QLabel>(&window(), "StatusBar2Panel1")->text();
+    EXPECT_TRUE(sums.contains(QStringLiteral("Alfa = 100,00"))) << sums.toStdString();
+    EXPECT_TRUE(sums.contains(QStringLiteral("Delta = 75,00"))) << sums.toStdString();
 }
