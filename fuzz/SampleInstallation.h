@@ -6,6 +6,7 @@
 #include "core/CColPolozky.h"
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
+#include "core/Receipt.h"
 #include "core/SettingsLoader.h"
 #include "platform/Clock.h"
 #include "platform/ProfileFile.h"
@@ -63,8 +64,9 @@ struct SampleInstallation {
     //           10 (statement mode), 11 (records without the date), 28 (depot), 7 (gift check), turned over
     //   byte 1: switches 24 (chosen type), 43 (errors to the log window), 19 (package/week), 34 (hand-over date),
     //           37 (groups), 25 (package mode), 12 (SM list), 20 (list exports), turned over
-    //   byte 2: document kind of the receipt's collection holiday, gift or universal; validity check off; [Platnost] Kontrolovat and
-    //           PovDarkove turned over; AutoDupl turned over; collected safe-bag mode
+    //   byte 2: the receipt's document kind holiday, gift or universal (the first bit set; plain without one), which
+    //           its collection values by; validity check off; [Platnost] Kontrolovat and PovDarkove turned over;
+    //           AutoDupl turned over; collected safe-bag mode
     void begin(const FuzzInput& in) {
         state = loaded;
         CustomerSwitches& sw = state.sw;
@@ -76,10 +78,13 @@ struct SampleInstallation {
             *byte0[i] ^= in.bit(0, i);
             *byte1[i] ^= in.bit(1, i);
         }
-        types->setDruhDokladu(in.bit(2, 0)   ? DocumentKind::Dovolena
-                              : in.bit(2, 1) ? DocumentKind::Darkove
-                              : in.bit(2, 2) ? DocumentKind::Uni
-                                             : DocumentKind::Faktura);
+        receipt = Receipt();
+        receipt.druh = in.bit(2, 0)   ? DocumentKind::Dovolena
+                       : in.bit(2, 1) ? DocumentKind::Darkove
+                       : in.bit(2, 2) ? DocumentKind::Uni
+                                      : DocumentKind::Faktura;
+        // As a receipt's start does: the receipt's collection values its codes by the receipt's kind.
+        types->setDruhDokladu(receipt.druh);
         state.gKontrolaPlatnostiZap = !in.bit(2, 3);
         state.gKontrolovat ^= in.bit(2, 4);
         state.gPovDarkove ^= in.bit(2, 5);
@@ -107,6 +112,9 @@ struct SampleInstallation {
     QuietPrompts prompts;
     FixedClock clock;
     std::shared_ptr<CColStrav> types;
+    // The receipt the input's settings start: its document kind; a target gives it the file and packages its
+    // road needs.
+    Receipt receipt;
 };
 
 // The position (from 0) of `type` among `types`, -1 when it is none of them.

@@ -3,11 +3,12 @@
 //  - named: its name read by position (DayFileName), which must build back to itself, and take a new SM;
 //  - appended to the receipt by the receipt start's own booking of stored lines (ReceiptStartSteps::bookStoredLines:
 //    Booking::PridejUlozenyKod, the package/week values of the SM start; bit 1 of the target's byte picks the SM
-//    start), which must weigh what the file was weighed at beforehand (CColStrav::vahaKodu);
+//    start), the receipt of the input's document kind, which must weigh what the file was weighed at beforehand
+//    (CColStrav::vahaKodu);
 //  - read again code by code as the reader books codes (Booking::PridejKod), which values each code against the
 //    receipt's range (CPolozka::DejHodnotu), and summed per type;
 //  - booked by the summaries' cached booking (StoredCodeBooking), which must give each code the type and the face
-//    value the live recogniser and valuer give it, and keep its text;
+//    value the live recogniser and valuer give it under the input's document kind, and keep its text;
 //  - with bit 0 of the target's byte, totalled for its day as the day totals do (DayTotals::spoctiDen).
 #include "SampleInstallation.h"
 #include "core/Booking.h"
@@ -54,9 +55,12 @@ void appendAndRead(Installation& inst, const std::filesystem::path& file, bool s
         return;
     CColStrav& receipt = *inst.types;
     const std::optional<Currency> weight = receipt.vahaKodu(lines.value());
+    // The receipt appending to the file, of the input's document kind: its start values the codes by that kind.
+    Receipt appending = inst.receipt;
+    appending.soubor = file;
     RecordingReceiptHost host;
     (void)ReceiptStartSteps(inst.state, inst.prompts, host)
-        .bookStoredLines(lines.value(), file,
+        .bookStoredLines(lines.value(), appending,
                          smStart ? ReceiptStartSteps::Start::Sm : ReceiptStartSteps::Start::CashDesk);
     // The receipt start refuses a file by this weight before it books it: the booking must weigh the same.
     TRV_FUZZ_ASSERT(receipt.vahaKodu() == weight);
@@ -76,6 +80,9 @@ void storedBooking(Installation& inst, const std::filesystem::path& file) {
     if (!bytes.ok())
         return;
     CColStrav& types = *inst.stored;
+    // The cached booking values by its collection's document kind, as the live valuer does: the collection takes the
+    // input's kind, so that the two are compared under every kind (a summary's own collection is plain).
+    types.setDruhDokladu(inst.receipt.druh);
     StoredCodes into(types.count());
     NullReaderControl reader;
     StoredCodeBooking booking(inst.state, types, inst.prompts, reader, into);

@@ -1,8 +1,8 @@
 // The reader's road: any bytes as what the bar-code reader sends, decoded and handed to the code processor in the
 // chunks a serial port delivers, so that every line runs the code checks in the processor's order (characters,
 // check digit, length, validity and year of issue, gift lists), the chosen-type check and the booking into the
-// receipt, which values it against the receipt's range. The switches and the receipt's state come from the
-// input's settings (FuzzInput); the target's byte picks
+// receipt, which values it by the receipt's document kind against the receipt's range. The switches and the
+// receipt's state come from the input's settings (FuzzInput); the target's byte picks
 //   bit 0      the voucher types: the sample's, or a set made for the checks (check digits at both lengths, years
 //              of issue with allowed years and days, gift and blocked lists, cheque layouts, a value table)
 //   bits 1-3   the chunk size, 1 to 128 bytes
@@ -14,6 +14,7 @@
 #include "core/CStrav.h"
 #include "core/CheckDigits.h"
 #include "core/Kontrola.h"
+#include "core/Receipt.h"
 #include "core/ReaderControl.h"
 #include "mainwindow/CodeBuffer.h"
 #include "mainwindow/CodeProcessor.h"
@@ -56,7 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CodeBuffer buffer;
     NullReaderControl readerControl;
     ReadCounters counters(state);
-    PackageState package;
+    // The receipt as a cash-desk start makes it, of the input's document kind; in package mode (switch 25) read in
+    // packages beside its day file. The package dialog is not shown, so no package file is written.
+    Receipt receipt = inst.receipt;
+    receipt.soubor = state.gDatovyAdresar / "260314001_1.txt";
+    if (state.sw.gFBalicky) {
+        receipt.balik.soubor = packageFileBeside(receipt.soubor);
+        receipt.balik.gCisloBaliku = state.gCisloBaliku;
+    }
+    PackageState package([&receipt]() -> OpenPackage& { return receipt.balik; });
     CodeProcessor processor(state, reader, buffer, readerControl, inst.prompts, counters, package, {});
 
     const QByteArrayView sent = in.part(0);
@@ -67,23 +76,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         processor.ZpracujKod();
     }
 
-    CColStrav& receipt = *state.gColStrav;
-    Kontrola kontrola(state, receipt, inst.prompts, readerControl);
+    CColStrav& types = *state.gColStrav;
+    Kontrola kontrola(state, types, inst.prompts, readerControl);
     qint64 booked = 0;
-    for (const auto& t : receipt) {
+    for (const auto& t : types) {
         for (const auto& code : *t->Polozky) {
             ++booked;
             if (code->Kod == state.gNoRead)
                 continue;
             TRV_FUZZ_ASSERT(kontrola.OverZnaky(code->Kod));
-            TRV_FUZZ_ASSERT(OverInterleave(receipt, code->Kod));
+            TRV_FUZZ_ASSERT(OverInterleave(types, code->Kod));
             TRV_FUZZ_ASSERT(kontrola.OverDelku(code->Kod));
             (void)code->DejHodnotu();
         }
     }
-    if (!state.sw.gFBalicky)
+    if (!receipt.vBalicich())
         TRV_FUZZ_ASSERT(counters.gPocetCteni() == booked);
-    if (receipt.nactiSouctyStravenek().ok())
-        (void)receipt.GetStrSum();
+    if (types.nactiSouctyStravenek().ok())
+        (void)types.GetStrSum();
     return 0;
 }
