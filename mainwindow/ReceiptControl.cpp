@@ -234,8 +234,10 @@ bool ReceiptControl::endOpenReceiptFirst() {
                   .arg(TextFiles::toQString(journal.receipt().soubor));
     if (!m_logic.prompts().askYesNo(kOpenReceiptQuestion.arg(receipt, end)))
         return false;
+    const bool closesTheProgram = journal.receipt().konec == KonecPrijmu::Aut;
     UkoncPrijmu();
-    return !receiptRuns();
+    // Mode AUT ended it by closing the program: no new receipt starts.
+    return !closesTheProgram && !receiptRuns();
 }
 
 void ReceiptControl::receiptStarted(Receipt receipt) {

@@ -420,21 +420,33 @@ TEST_F(RunningReceiptTest, LinesAnAppendCouldNotBookStayInItsFile) {
 }
 
 // A receipt of mode AUT whose reader was lost: "Příjem dat" asks to end it, and the question says that mode AUT
-// ends it by closing the program, which writes its file.
+// ends it by closing the program, which writes its file. "Ne" leaves it running; "Ano" closes the program, and no
+// new receipt starts on the way out.
 TEST_F(RunningReceiptTest, EndingAnAutomaticReceiptItsReaderLeftSaysThatTheProgramCloses) {
     set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("AUT"));
-    ASSERT_TRUE(start());
-    read({kAlfa});
-    program->port.simulateLoss(QStringLiteral("zmizel"));
-    ASSERT_FALSE(logic().receipt().receiving());
-    const size_t told = prompts().records().size();
-    prompts().queueAnswer(Prompts::Answer::No);
-    clickMenu(1);
-    ASSERT_GT(prompts().records().size(), told);
-    const QString question = prompts().records()[told].text;
-    EXPECT_TRUE(question.contains(QStringLiteral("ukončí ukončením programu"))) << question.toStdString();
-    EXPECT_TRUE(question.contains(TextFiles::toQString(dataFolder / "Barcode.txt"))) << question.toStdString();
-    EXPECT_TRUE(logic().control().receiptRuns());
+    for (const bool end : {false, true}) {
+        SCOPED_TRACE(end ? "Ano" : "Ne");
+        ASSERT_TRUE(start());
+        read({kAlfa});
+        program->port.simulateLoss(QStringLiteral("zmizel"));
+        ASSERT_FALSE(logic().receipt().receiving());
+        const size_t told = prompts().records().size();
+        prompts().queueAnswer(end ? Prompts::Answer::Yes : Prompts::Answer::No);
+        modals.seen.clear();
+        clickMenu(1);
+        ASSERT_GT(prompts().records().size(), told);
+        const QString question = prompts().records()[told].text;
+        EXPECT_TRUE(question.contains(QStringLiteral("ukončí ukončením programu"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(TextFiles::toQString(dataFolder / "Barcode.txt"))) << question.toStdString();
+        EXPECT_TRUE(modals.seen.isEmpty()) << modals.seen.join(u' ').toStdString();
+        EXPECT_EQ(logic().control().receiptRuns(), !end);
+        EXPECT_EQ(window().isVisible(), !end);
+        if (end) {
+            EXPECT_EQ(fileBytes(dataFolder / "Barcode.txt"), linesOf({kAlfa}));
+            EXPECT_FALSE(recorded());
+        }
+        kill();
+    }
 }
 
 // A mode other than STD and AUT: "Ukončení příjmu" stops reading, so nothing books into a receipt that the manual
