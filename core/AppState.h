@@ -76,7 +76,6 @@ struct AppState {
     bool gAS400 = false;           // [User] AS400
     bool gExpSpolZkraceny = false; // [Data] ExpSpolZkraceny
     double gMezBalicku = 200;      // [Balickovani] MezBalicku: codes per package
-    qint64 gCisloBaliku = 1;       // [Balickovani] DalsiCisloBaliku: the next receipt's first package number
     qint64 gDTRSleep = 2000;       // [Comm] DTRSleep, milliseconds
 
     // --- Mask buttons ([Button1] to [Button4]), written by NactiTlacitko

@@ -417,6 +417,11 @@ Status loadDataFolders(AppState& state) {
     return Status::success();
 }
 
+qint64 nactiDalsiCisloBaliku(const Config& config) {
+    const std::optional<QString> cislo = config.ctiSentinel(kBalickovani, QStringLiteral("DalsiCisloBaliku"));
+    return cislo ? roundedWide(val(*cislo)) : 1;
+}
+
 void loadReceivingSettings(AppState& state) {
     const Config& config = state.config;
     const auto read = [&config](const QString& section, const char* key) {
@@ -430,8 +435,6 @@ void loadReceivingSettings(AppState& state) {
 
     const std::optional<QString> mez = read(kBalickovani, "MezBalicku");
     state.gMezBalicku = mez ? val(*mez) : 200.0;
-    const std::optional<QString> cislo = read(kBalickovani, "DalsiCisloBaliku");
-    state.gCisloBaliku = cislo ? roundedWide(val(*cislo)) : 1;
     const std::optional<QString> sleep = read(kComm, "DTRSleep");
     state.gDTRSleep = sleep ? roundedWide(val(*sleep)) : 2000;
 }

@@ -89,7 +89,10 @@ void loadMainWindowSettings(AppState& state);
 // configured). Fails with the error of the getter, leaving the folders as they were.
 Status loadDataFolders(AppState& state);
 // The settings read after the first receipt-start dialog: AutoPrijem, AS400, ExpSpolZkraceny,
-// MezBalicku, DalsiCisloBaliku, DTRSleep.
+// MezBalicku, DTRSleep.
 void loadReceivingSettings(AppState& state);
+// [Balickovani] DalsiCisloBaliku: the number the next package takes, which a receipt's first package takes when the
+// receipt starts (1 when the key is missing; the numeric value of its text otherwise, not cut to 16 bits).
+qint64 nactiDalsiCisloBaliku(const Config& config);
 
 } // namespace trv

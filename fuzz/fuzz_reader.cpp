@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     receipt.soubor = state.gDatovyAdresar / "260314001_1.txt";
     if (state.sw.gFBalicky) {
         receipt.balik.soubor = packageFileBeside(receipt.soubor);
-        receipt.balik.gCisloBaliku = state.gCisloBaliku;
+        receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(state.config);
     }
     PackageState package([&receipt]() -> OpenPackage& { return receipt.balik; });
     CodeProcessor processor(state, reader, buffer, readerControl, inst.prompts, counters, package, {});

@@ -102,7 +102,7 @@ Status MainWindowLoad::startAutomatic() {
     receipt.vytvorenNovy = true;
     if (m_logic.state().sw.gFBalicky) {
         receipt.balik.soubor = packageFileBeside(file);
-        receipt.balik.gCisloBaliku = m_logic.state().gCisloBaliku;
+        receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(m_logic.state().config);
     }
     return m_logic.control().startReceiving(std::move(receipt));
 }

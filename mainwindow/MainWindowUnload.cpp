@@ -66,7 +66,12 @@ MainWindowUnload::Result MainWindowUnload::Form_Unload() {
             vyhodNoReadADupl();
         m_logic.working().hide();
 
-        if (receiptRan && !receipt.soubor.empty()) {
+        if (receiptRan && receipt.vBalicich()) {
+            // Read in packages, the receipt's file holds its open package, as every package saved or dropped left
+            // it; the box shows every code read, those gone into the package file or dropped with a package too.
+            if (state.gColStrav)
+                m_logic.journal().obnov(*state.gColStrav);
+        } else if (receiptRan && !receipt.soubor.empty()) {
             if (const Status saved = TextFiles::writeAll(receipt.soubor, m_logic.rtbStrav().text()); !saved)
                 reportSaveError(saved.message(), saved.error().number);
         }

@@ -21,7 +21,6 @@ PackageFileText splitPackageFile(const QStringList& lines) {
 }
 
 void zapisDalsiCisloBaliku(AppState& state, qint64 cislo, Prompts& prompts) {
-    state.gCisloBaliku = cislo;
     const Status written = state.config.zapis(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"),
                                               signedText(cislo));
     if (!written)

@@ -16,9 +16,8 @@ struct PackageFileText {
 };
 PackageFileText splitPackageFile(const QStringList& lines);
 
-// Stores `cislo` as the number of the next package ([Balickovani] DalsiCisloBaliku) and as the number the next
-// receipt's first package takes (AppState::gCisloBaliku); a failed write is shown to the operator, the number in
-// memory stands.
+// Stores `cislo` as the number of the next package ([Balickovani] DalsiCisloBaliku), which the next receipt's first
+// package takes; a failed write is shown to the operator, the number in memory stands.
 void zapisDalsiCisloBaliku(AppState& state, qint64 cislo, Prompts& prompts);
 
 } // namespace trv

@@ -128,7 +128,7 @@ Receipt ReceiptStart::newReceipt(const std::filesystem::path& file, bool created
     receipt.vytvorenNovy = created;
     if (m_state.sw.gFBalicky) {
         receipt.balik.soubor = packageFileBeside(file);
-        receipt.balik.gCisloBaliku = m_state.gCisloBaliku;
+        receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(m_state.config);
     }
     return receipt;
 }

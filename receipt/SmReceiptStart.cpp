@@ -241,7 +241,7 @@ Receipt SmReceiptStart::newReceipt(const SmReceiptInput& input) const {
     }
     if (m_state.sw.gFZakaznik)
         receipt.zakaznik = m_state.gZakaznik;
-    receipt.balik.gCisloBaliku = m_state.gCisloBaliku;
+    receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(m_state.config);
     return receipt;
 }
 

@@ -334,7 +334,7 @@ TEST_F(SettingsLoaderTest, MainWindowSettingsDefaults) {
     EXPECT_FALSE(m_state.gAS400);
     EXPECT_FALSE(m_state.gExpSpolZkraceny);
     EXPECT_EQ(m_state.gMezBalicku, 200.0);
-    EXPECT_EQ(m_state.gCisloBaliku, 1);
+    EXPECT_EQ(nactiDalsiCisloBaliku(m_state.config), 1);
     EXPECT_EQ(m_state.gDTRSleep, 2000);
 }
 
@@ -373,7 +373,7 @@ TEST_F(SettingsLoaderTest, MainWindowSettingsReadingRules) {
     EXPECT_TRUE(m_state.gAS400);
     EXPECT_FALSE(m_state.gAutoPrijem);
     EXPECT_EQ(m_state.gMezBalicku, 150.5);
-    EXPECT_EQ(m_state.gCisloBaliku, 40000); // wider than the old 16-bit counter
+    EXPECT_EQ(nactiDalsiCisloBaliku(m_state.config), 40000); // wider than the old 16-bit counter
     EXPECT_EQ(m_state.gDTRSleep, 0);
 }
 
@@ -383,6 +383,6 @@ TEST_F(SettingsLoaderTest, PackageNumberRoundsHalfToEven) {
         SCOPED_TRACE(text.toStdString());
         writeConfig(QStringLiteral("[Balickovani]\r\nDalsiCisloBaliku=") + text + QStringLiteral("\r\n"));
         loadReceivingSettings(m_state);
-        EXPECT_EQ(m_state.gCisloBaliku, expected);
+        EXPECT_EQ(nactiDalsiCisloBaliku(m_state.config), expected);
     }
 }

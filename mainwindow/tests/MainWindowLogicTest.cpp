@@ -254,7 +254,7 @@ TEST_F(MainWindowLogicTest, APackageThatCannotBeWrittenKeepsTheWindowAndTheCodes
     EXPECT_TRUE(prompts.records().back().text.startsWith(QStringLiteral("Chyba ukladani.\r\nDescr.: Nelze ")))
         << prompts.records().back().text.toStdString();
     EXPECT_EQ(booked().size(), 1);
-    EXPECT_EQ(state.gCisloBaliku, 1);
+    EXPECT_EQ(logic->prijem().balik.gCisloBaliku, 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "datafiles/ui/frmPracuji.h"
 #include "mainwindow/MainWindowLoad.h"
 #include "mainwindow/MainWindowLogic.h"
+#include "core/SettingsLoader.h"
 #include "mainwindow/MainWindowUnload.h"
 #include "mainwindow/ReceiptControl.h"
 #include "mainwindow/ReceiptWindows.h"
@@ -437,7 +438,8 @@ void frmHlavni::packageChanged(bool withNumber) {
     m_counterPack->setAllPackagesValue(wholeUnits(balik.gSumaVse));
     m_counterPack->setCurrentPackageValue(wholeUnits(balik.gSumaBalik));
     if (withNumber)
-        m_counterPack->setPackageNumber(m_logic->control().receiptRuns() ? balik.gCisloBaliku : m_state.gCisloBaliku);
+        m_counterPack->setPackageNumber(m_logic->control().receiptRuns() ? balik.gCisloBaliku
+                                                                         : nactiDalsiCisloBaliku(m_state.config));
 }
 
 void frmHlavni::displayAppended(const QString& chunk) {

@@ -489,3 +489,47 @@ TEST_F(RunningReceiptTest, AnSmReceiptTakenUpInPackageWeekModeCountsInTheMonthsP
     EXPECT_TRUE(sums.contains(QStringLiteral("Alfa = 100,00"))) << sums.toStdString();
     EXPECT_TRUE(sums.contains(QStringLiteral("Delta = 75,00"))) << sums.toStdString();
 }
+
+// The first receipt of the run numbers its packages from the stored next number ([Balickovani] DalsiCisloBaliku),
+// whether the program's start began it (mode AUT) or its start dialog (mode STD): a package file never gets a number
+// it holds already.
+TEST_F(RunningReceiptTest, TheFirstReceiptOfTheRunNumbersItsPackagesFromTheStoredNumber) {
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "AUT" : "STD");
+        switches({25});
+        set(QStringLiteral("User"), QStringLiteral("Mode"), automatic ? QStringLiteral("AUT") : QStringLiteral("STD"));
+        set(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), QStringLiteral("5"));
+        modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+        modals.on(QStringLiteral("dlgNextPackage"),
+                  [](QWidget* dialog) { child<QPushButton>(dialog, "OKButton")->click(); });
+        ASSERT_TRUE(start());
+        read({kAlfa, kGama});
+        const std::filesystem::path packages = dataFolder / (automatic ? "Barcode.bal" : "261210101_1.bal");
+        EXPECT_EQ(fileBytes(packages), "#5\r\n" + linesOf({kAlfa, kGama}));
+        EXPECT_EQ(setting(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku")), QStringLiteral("6"));
+        kill();
+    }
+}
+
+// Mode AUT read in packages: the close writes Barcode.txt as the open package left it. The codes of a package saved
+// to Barcode.bal or dropped by "Storno balíku" are not written to it again, though the receipt box still shows them.
+TEST_F(RunningReceiptTest, ClosingModeAutInPackagesLeavesBarcodeTxtWithTheOpenPackage) {
+    switches({25});
+    set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("AUT"));
+    const std::vector<const char*> answers = {"OKButton", "CancelButton"};
+    auto answer = answers.begin();
+    modals.on(QStringLiteral("dlgNextPackage"),
+              [&answer](QWidget* dialog) { child<QPushButton>(dialog, *answer++)->click(); });
+    ASSERT_TRUE(start());
+    const QString zeta = QStringLiteral("6300000001105");
+    const QString beta = QStringLiteral("0321054321");
+    read({kAlfa, kGama});          // 220: saved to Barcode.bal
+    read({kDelta, kEpsilon, zeta}); // 275: dropped
+    read({beta});                   // 100: the open package
+    EXPECT_EQ(answer, answers.end());
+    window().close();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(fileBytes(dataFolder / "Barcode.bal"), "#1\r\n" + linesOf({kAlfa, kGama}));
+    EXPECT_EQ(fileBytes(dataFolder / "Barcode.txt"), linesOf({beta}));
+    EXPECT_FALSE(recorded());
+}

@@ -612,7 +612,6 @@ TEST_P(frmHlavniPackageEndTest, TheOpenPackageIsSavedDroppedOrKeptByTheAnswer) {
         EXPECT_EQ(readFile(bal), QStringLiteral("#1\r\n") + alfa(100) + QStringLiteral("\r\n") + alfa(200, 22222) +
                                      QStringLiteral("\r\n"));
         EXPECT_EQ(iniValue(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku")), QStringLiteral("2"));
-        EXPECT_EQ(state.gCisloBaliku, 2);
         EXPECT_TRUE(booked().isEmpty());
         EXPECT_EQ(iniValue(QStringLiteral("Data"), QStringLiteral("LastFile")), QStringLiteral("26121001"));
         break;
