@@ -6,6 +6,7 @@
 #include "datafiles/tests/DataFilesFixture.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
+#include "testsupport/RecordedReceipts.h"
 
 using namespace trv;
 
@@ -314,13 +315,8 @@ TEST_F(DataFileOpsTest, ChangeOfSmCarriesTheRecordOfTheFilesUnsavedReceipt) {
     std::filesystem::create_directory_symlink(data, home / "odkaz");
     const std::filesystem::path recorded = home / "odkaz" / kDay;
     const auto start = [&](const std::filesystem::path& file, const char* sm, const QByteArray& earlier) {
-        ReceiptRecord::Entry entry;
-        entry.file = file;
-        entry.created = false;
-        entry.receipt.start = Receipt::Start::Sm;
-        entry.receipt.soubor = file;
-        entry.receipt.gSM = QString::fromLatin1(sm);
-        ASSERT_TRUE(ReceiptRecord::receiptStarted(home, entry, earlier).ok());
+        ASSERT_TRUE(
+            ReceiptRecord::receiptStarted(home, test::unsavedSmReceipt(file, QString::fromLatin1(sm)), earlier).ok());
     };
     start(recorded, "001", "12345678\r\n");
     start(data / kNewDay, "005", "stale\r\n");

@@ -8,6 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/TextFiles.h"
 #include "testsupport/GuiTestHelpers.h"
+#include "testsupport/RecordedReceipts.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -282,12 +283,7 @@ TEST_P(RecordedFiles, KeepTheRecordTrue) {
     const std::filesystem::path other = data / "261210_124_Eva_1.txt";
     for (const auto& [file, sm, earlier] :
          {std::tuple{recorded, "123", QByteArray(c.earlier)}, std::tuple{other, "124", QByteArray()}}) {
-        ReceiptRecord::Entry entry;
-        entry.file = file;
-        entry.created = false;
-        entry.receipt.start = Receipt::Start::Sm;
-        entry.receipt.soubor = file;
-        entry.receipt.gSM = QString::fromLatin1(sm);
+        ReceiptRecord::Entry entry = test::unsavedSmReceipt(file, QString::fromLatin1(sm));
         entry.receipt.gOperator = QStringLiteral("Eva");
         entry.receipt.gDatumPrijmu = QStringLiteral("261210");
         ASSERT_TRUE(ReceiptRecord::receiptStarted(home, entry, earlier).ok());
