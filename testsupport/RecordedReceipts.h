@@ -8,8 +8,8 @@
 
 namespace trv::test {
 
-// The record's entry of an unsaved SM receipt that appended to `file` (the file was there before it), as its start
-// writes it.
+// The record's entry of an unsaved SM receipt of `file` that appended to it (the file was there before it), as its
+// start writes it.
 inline ReceiptRecord::Entry unsavedSmReceipt(const std::filesystem::path& file, const QString& sm) {
     ReceiptRecord::Entry entry;
     entry.file = file;

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/tests/WholeProgramFixture.h"
 #include "platform/ProfileFile.h"
 #include "testsupport/GuiTestHelpers.h"
+#include "testsupport/RecordedReceipts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -174,14 +175,11 @@ TEST_F(DataFileBrowserRoad, AnUnsavedReceiptsFileRenamedInTheBrowserIsToldUnderI
     const std::filesystem::path killed = dataFolder / "261209_005_Ana_1.txt";
     const std::filesystem::path renamed = dataFolder / "261209_006_Ana_1.txt";
     ASSERT_TRUE(TextFiles::writeBytes(killed, linesOf(kSampleCodes)).ok());
-    ReceiptRecord::Entry entry;
-    entry.file = killed;
+    // Its start made the file.
+    ReceiptRecord::Entry entry = test::unsavedSmReceipt(killed, QStringLiteral("005"));
     entry.created = true;
-    entry.receipt.start = Receipt::Start::Sm;
-    entry.receipt.soubor = killed;
     entry.receipt.vytvorenNovy = true;
     entry.receipt.gDatumPrijmu = QStringLiteral("261209");
-    entry.receipt.gSM = QStringLiteral("005");
     entry.receipt.gOperator = QStringLiteral("Ana");
     entry.receipt.gPoradi = QStringLiteral("1");
     ASSERT_TRUE(ReceiptRecord::receiptStarted(folder, entry, {}).ok());
