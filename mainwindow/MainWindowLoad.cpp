@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "receipt/ReceiptStartSteps.h"
 
 #include <algorithm>
 #include <limits>
@@ -93,18 +94,9 @@ Status MainWindowLoad::startAutomatic() {
     if (!kept.ok())
         return Status(kept.error());
     m_keptBarcode = kept.value();
-    Receipt receipt;
-    receipt.start = Receipt::Start::Automatic;
-    receipt.rezim = m_logic.state().gDennySafeBag ? PracovniRezim::DennySafeBag : PracovniRezim::Pokladni;
-    receipt.konec = KonecPrijmu::Aut;
-    receipt.soubor = file;
     // Emptied for this receipt (what it held is kept aside above): a discard may remove it.
-    receipt.vytvorenNovy = true;
-    if (m_logic.state().sw.gFBalicky) {
-        receipt.balik.soubor = packageFileBeside(file);
-        receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(m_logic.state().config);
-    }
-    return m_logic.control().startReceiving(std::move(receipt));
+    return m_logic.control().startReceiving(ReceiptStartSteps::novyPrijem(
+        m_logic.state(), Receipt::Start::Automatic, file, true, m_logic.clock().today()));
 }
 
 bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>& left, bool offerAppend) {

@@ -141,13 +141,10 @@ void ReceiptControl::PrijemDat() {
                 return;
             }
             // Its codes go to a file of its own until the closing window writes its list.
-            Receipt receipt;
-            receipt.start = Receipt::Start::SafeBag;
-            receipt.rezim = PracovniRezim::SafeBag;
-            receipt.konec = konecPodleRezimu(state.gMode);
-            receipt.soubor = ReceiptRecord::safeBagFile(state.config.programFolder(), m_logic.clock().now());
-            receipt.vytvorenNovy = true;
-            receiptStarted(std::move(receipt));
+            receiptStarted(ReceiptStartSteps::novyPrijem(
+                state, Receipt::Start::SafeBag,
+                ReceiptRecord::safeBagFile(state.config.programFolder(), m_logic.clock().now()), true,
+                m_logic.clock().today()));
             infoRezimSafeBag();
         } else {
             if (state.gDennySafeBag)

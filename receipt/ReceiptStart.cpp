@@ -119,17 +119,8 @@ Result<ReceiptStart::View> ReceiptStart::load() const {
 }
 
 Receipt ReceiptStart::newReceipt(const std::filesystem::path& file, bool created) const {
-    Receipt receipt;
-    receipt.start = Receipt::Start::CashDesk;
-    receipt.rezim = m_state.gDennySafeBag ? PracovniRezim::DennySafeBag : PracovniRezim::Pokladni;
-    receipt.konec = konecPodleRezimu(m_state.gMode);
+    Receipt receipt = ReceiptStartSteps::novyPrijem(m_state, Receipt::Start::CashDesk, file, created, m_clock.today());
     receipt.druh = m_druh;
-    receipt.soubor = file;
-    receipt.vytvorenNovy = created;
-    if (m_state.sw.gFBalicky) {
-        receipt.balik.soubor = packageFileBeside(file);
-        receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(m_state.config);
-    }
     return receipt;
 }
 
@@ -161,10 +152,8 @@ ReceiptStart::Outcome ReceiptStart::startBarcode(const std::filesystem::path& fo
     if (const auto failure = switchOn())
         return portOpenFailed(*failure);
     m_host.setReceiptText(QString());
-    Receipt receipt = newReceipt(folder / TextFiles::toPath(kBarcodeFileName), true);
     // Barcode.txt tells nothing but that the receipt runs today.
-    receipt.gDatumPrijmu = dateYYMMDD(m_clock.today());
-    m_host.receiptStarted(std::move(receipt));
+    m_host.receiptStarted(newReceipt(folder / TextFiles::toPath(kBarcodeFileName), true));
     return started();
 }
 

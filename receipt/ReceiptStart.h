@@ -88,9 +88,7 @@ private:
     Outcome startAppend(const std::filesystem::path& folder, const ReceiptStartInput& input);
     // Switches the reader on and opens the port through the main window; why the port did not open.
     std::optional<ReceiptStartSteps::PortError> switchOn();
-    // The receipt this start makes of `file`: a cash-desk receipt of the working mode chosen, ended by the
-    // program's mode, of the document kind chosen, read in packages into the package file beside `file` in package
-    // mode.
+    // The receipt this start makes of `file` (ReceiptStartSteps::novyPrijem), of the document kind chosen.
     Receipt newReceipt(const std::filesystem::path& file, bool created) const;
 
     AppState& m_state;

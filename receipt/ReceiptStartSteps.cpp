@@ -8,6 +8,8 @@
 #include "core/CPolozka.h"
 #include "core/CStrav.h"
 #include "core/ReaderControl.h"
+#include "platform/Conventions.h"
+#include "core/SettingsLoader.h"
 #include "platform/Prompts.h"
 #include "platform/SerialSettings.h"
 #include "platform/TextFiles.h"
@@ -134,6 +136,23 @@ std::optional<ReceiptStartSteps::PortError> ReceiptStartSteps::switchOn(ReceiptP
 
 std::optional<ReceiptStartSteps::PortError> ReceiptStartSteps::reopen(ReceiptPort& port, const QString& fallback) {
     return openPort(port, fallback);
+}
+
+Receipt ReceiptStartSteps::novyPrijem(const AppState& state, Receipt::Start start, const std::filesystem::path& file,
+                                      bool created, const QDate& today) {
+    Receipt receipt;
+    receipt.start = start;
+    receipt.rezim = start == Receipt::Start::SafeBag ? PracovniRezim::SafeBag
+                    : state.gDennySafeBag            ? PracovniRezim::DennySafeBag
+                                                     : PracovniRezim::Pokladni;
+    receipt.konec = konecPodleRezimu(state.gMode);
+    receipt.soubor = file;
+    receipt.vytvorenNovy = created;
+    receipt.gDatumPrijmu = dateYYMMDD(today);
+    receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(state.config);
+    if (state.sw.gFBalicky && !file.empty() && start != Receipt::Start::SafeBag && start != Receipt::Start::Sorting)
+        receipt.balik.soubor = packageFileBeside(file);
+    return receipt;
 }
 
 void ReceiptStartSteps::rememberReceipt(Receipt& receipt, const DayFileName& name) {

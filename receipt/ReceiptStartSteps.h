@@ -83,6 +83,12 @@ public:
     // while reading into it) are kept in a file of their own first, and the operator is told its name.
     Status emptyBarcode(const std::filesystem::path& folder, const QString& fileName, const QDateTime& now);
 
+    // The receipt a start makes of `file` (empty for none), what every start gives it alike: its road, the working
+    // mode chosen for it (the safe bag's own; else the daily safe bag or the cash desk), the program's mode that ends
+    // it, the day it runs on, and the number its first package takes. In package mode a receipt with a file of its
+    // own reads into the package file beside it (a package file is its own); a safe bag and sorting have none.
+    static Receipt novyPrijem(const AppState& state, Receipt::Start start, const std::filesystem::path& file,
+                              bool created, const QDate& today);
     // Sets the receipt's date, SM (or cash desk), operator and order from the parts of its file's name.
     static void rememberReceipt(Receipt& receipt, const DayFileName& name);
 

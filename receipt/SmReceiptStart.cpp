@@ -227,11 +227,9 @@ SmReceiptStart::Outcome SmReceiptStart::checkDepot(const SmReceiptInput& input) 
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
-Receipt SmReceiptStart::newReceipt(const SmReceiptInput& input) const {
-    Receipt receipt;
-    receipt.start = Receipt::Start::Sm;
-    receipt.rezim = m_state.gDennySafeBag ? PracovniRezim::DennySafeBag : PracovniRezim::Pokladni;
-    receipt.konec = konecPodleRezimu(m_state.gMode);
+Receipt SmReceiptStart::newReceipt(const SmReceiptInput& input, const std::filesystem::path& file, bool created,
+                                   Receipt::Start start) const {
+    Receipt receipt = ReceiptStartSteps::novyPrijem(m_state, start, file, created, m_clock.today());
     receipt.druh = druhDokladuZTextu(input.typSeku);
     receipt.gDatumOdvodu = input.dtDek;
     if (m_state.sw.gFDepo) {
@@ -241,7 +239,6 @@ Receipt SmReceiptStart::newReceipt(const SmReceiptInput& input) const {
     }
     if (m_state.sw.gFZakaznik)
         receipt.zakaznik = m_state.gZakaznik;
-    receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(m_state.config);
     return receipt;
 }
 
@@ -282,8 +279,7 @@ SmReceiptStart::Outcome SmReceiptStart::startSorting(const SmReceiptInput& input
     if (auto failure = switchOn())
         return *failure;
     // No file: it is read for sorting only, and nothing of it is saved, no package either.
-    Receipt receipt = newReceipt(input);
-    receipt.start = Receipt::Start::Sorting;
+    Receipt receipt = newReceipt(input, {}, false, Receipt::Start::Sorting);
     receipt.druh = DocumentKind::Faktura;
     receipt.gDepo.clear();
     receipt.gIdentFA.clear();
@@ -303,14 +299,8 @@ SmReceiptStart::Outcome SmReceiptStart::startBarcode(const std::filesystem::path
     if (auto failure = switchOn())
         return *failure;
     m_host.setReceiptText(QString());
-    Receipt receipt = newReceipt(input);
-    receipt.soubor = folder / TextFiles::toPath(kBarcodeFileName);
-    receipt.vytvorenNovy = true;
-    if (m_state.sw.gFBalicky)
-        receipt.balik.soubor = packageFileBeside(receipt.soubor);
     // Barcode.txt names no SM and no operator: the receipt runs today, for whatever the operator enters later.
-    receipt.gDatumPrijmu = dateYYMMDD(m_clock.today());
-    m_host.receiptStarted(std::move(receipt));
+    m_host.receiptStarted(newReceipt(input, folder / TextFiles::toPath(kBarcodeFileName), true));
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
@@ -350,9 +340,7 @@ SmReceiptStart::Outcome SmReceiptStart::startNewFile(const std::filesystem::path
         return *failure;
     }
     m_host.setReceiptText(QString());
-    Receipt receipt = newReceipt(input);
-    receipt.soubor = file;
-    receipt.vytvorenNovy = true;
+    Receipt receipt = newReceipt(input, file, true);
     receipt.gDatumPrijmu = input.soubor;
     receipt.gSM = input.sm;
     receipt.gOperator = input.operator_;
@@ -390,8 +378,7 @@ SmReceiptStart::Outcome SmReceiptStart::startAppend(const std::filesystem::path&
     if (auto failure = switchOn())
         return *failure;
 
-    Receipt receipt = newReceipt(input);
-    receipt.soubor = folder / TextFiles::toPath(chosen);
+    Receipt receipt = newReceipt(input, folder / TextFiles::toPath(chosen), false);
     receipt.gNemazatSoubor = true;
     ReceiptStartSteps::rememberReceipt(receipt, file.name);
     // The receipt box is what the receipt's file becomes when the program closes: it keeps the file's codes.
@@ -449,11 +436,9 @@ SmReceiptStart::Outcome SmReceiptStart::startNewPackageFile(const std::filesyste
     if (auto failure = switchOn())
         return *failure;
 
-    Receipt receipt = newReceipt(input);
-    receipt.soubor = file;
-    receipt.vytvorenNovy = !existing;
+    // Its package file is its own file.
+    Receipt receipt = newReceipt(input, file, !existing);
     receipt.doSouboruBaliku = true;
-    receipt.balik.soubor = file;
     if (existing) {
         m_prompts.info(text("SoubBalZalozen"));
         m_host.setReceiptText(QString());
@@ -489,10 +474,8 @@ SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesy
     if (auto failure = switchOn())
         return *failure;
     m_host.setReceiptText(QString());
-    Receipt receipt = newReceipt(input);
-    receipt.soubor = folder / chosen.toStdU16String();
+    Receipt receipt = newReceipt(input, folder / chosen.toStdU16String(), false);
     receipt.doSouboruBaliku = true;
-    receipt.balik.soubor = receipt.soubor;
     receipt.balik.gCisloBaliku = setPackageNumber(read.value().packages + 1);
     receipt.balik.gSumaVse = read.value().value;
     m_host.receiptStarted(std::move(receipt));

@@ -110,10 +110,10 @@ public:
 private:
     Result<std::filesystem::path> dataFolder() const;
     Outcome checkDepot(const SmReceiptInput& input);
-    // The receipt this start makes of the entries: a statement-mode receipt of the working mode chosen, ended by the
-    // program's mode, of the document kind, hand-over date, depot ids and customer entered; its file and its
-    // packages are each road's.
-    Receipt newReceipt(const SmReceiptInput& input) const;
+    // The receipt this start makes of `file` (ReceiptStartSteps::novyPrijem) with the entries: of the document kind,
+    // hand-over date, depot ids and customer entered.
+    Receipt newReceipt(const SmReceiptInput& input, const std::filesystem::path& file, bool created,
+                       Receipt::Start start = Receipt::Start::Sm) const;
     Outcome startSorting(const SmReceiptInput& input);
     Outcome startBarcode(const std::filesystem::path& folder, const SmReceiptInput& input);
     Outcome startNewFile(const std::filesystem::path& folder, const SmReceiptInput& input);

@@ -161,13 +161,9 @@ ClosingHooks WidgetReceiptWindows::hooks() {
 }
 
 // The running receipt, whole, as its start made it: the working mode may have been chosen since for the next
-// receipt, and no setting changed since changes it. One that no start has dated (a safe bag, Barcode.txt from a
-// menu start) is dated the day it is closed on.
+// receipt, and no setting changed since changes it.
 Receipt& WidgetReceiptWindows::receipt() {
-    Receipt& running = m_window->logic().prijem();
-    if (running.gDatumPrijmu.isEmpty())
-        running.gDatumPrijmu = dateYYMMDD(m_clock.today());
-    return running;
+    return m_window->logic().prijem();
 }
 
 void WidgetReceiptWindows::caretToEnd() {
