@@ -41,6 +41,9 @@ Status ReceiptTakeUp::start(Receipt receipt) {
             steps.switchOn(m_state.config.DejText(QStringLiteral("frmHlavni"), QStringLiteral("PokusNeexPort"))))
         return Error{failure->error.number, failure->description()};
     m_state.gDatovyAdresar = folder;
+    // A record written before it kept the receipt names its file alone: what the file's name tells comes from it.
+    if (receipt.gDatumPrijmu.isEmpty())
+        ReceiptStartSteps::rememberReceipt(receipt, chosen.name);
     const auto booked = steps.bookStoredLines(chosen.lines, receipt,
                                               receipt.start == Receipt::Start::Sm ? ReceiptStartSteps::Start::Sm
                                                                                   : ReceiptStartSteps::Start::CashDesk);

@@ -12,7 +12,6 @@
 #include "mainwindow/ui/frmHlavni.h"
 #include "periods/ui/frmSoucVycObd.h"
 #include "platform/Clock.h"
-#include "platform/Conventions.h"
 #include "platform/TextFiles.h"
 #include "receipt/ReceiptTakeUp.h"
 #include "receipt/ui/frmPrijem.h"

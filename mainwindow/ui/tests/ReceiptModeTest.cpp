@@ -141,6 +141,10 @@ TEST_F(ReceiptModeTest, AReceiptTakenUpAtTheStartGoesOnInItsDayFileWithoutTheMod
     EXPECT_FALSE(state.gSafeBag);
     ASSERT_TRUE(window->logic().receipt().receiving());
     EXPECT_EQ(window->logic().lblSoubor(), TextFiles::toQString(dayFile));
+    // A record of the earlier form names the file alone: the receipt's date, cash desk and order come from its name.
+    EXPECT_EQ(window->logic().prijem().gDatumPrijmu, QStringLiteral("261210"));
+    EXPECT_EQ(window->logic().prijem().gSM, QStringLiteral("101"));
+    EXPECT_EQ(window->logic().prijem().gPoradi, QStringLiteral("1"));
     // The day file's own code is booked again, and the codes read join it.
     EXPECT_EQ(state.gColStrav->kodyVsechTypu().size(), 1);
     port.deliver((kAlfa + QStringLiteral("\r\n") + kCode1 + QStringLiteral("\r\n")).toLatin1());
