@@ -7,7 +7,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
 namespace trv::ReceiptRecord {
@@ -78,10 +77,6 @@ E valueOf(const std::pair<E, QString> (&names)[N], const QString& name, E fallba
 
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    return a.lexically_normal() == b.lexically_normal();
 }
 
 QString line(const QString& key, const QString& value) {
@@ -214,7 +209,7 @@ Status write(const std::filesystem::path& programFolder, const std::vector<Entry
 void dropCopy(const std::filesystem::path& copy, const std::vector<Entry>& entries) {
     if (copy.empty() || !TextFiles::exists(copy))
         return;
-    if (std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return sameFile(e.before, copy); }))
+    if (std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return TextFiles::sameFile(e.before, copy); }))
         return;
     (void)TextFiles::remove(copy);
 }
@@ -271,7 +266,7 @@ std::vector<Entry> read(const std::filesystem::path& programFolder) {
     // The cut-short save of such a record belongs to the receipt of its file, which it then tells together.
     for (Entry& save : oldSaves) {
         const auto same = std::find_if(entries.begin(), entries.end(),
-                                       [&](const Entry& entry) { return sameFile(entry.file, save.file); });
+                                       [&](const Entry& entry) { return TextFiles::sameFile(entry.file, save.file); });
         if (same == entries.end())
             entries.push_back(std::move(save));
         else
@@ -282,7 +277,7 @@ std::vector<Entry> read(const std::filesystem::path& programFolder) {
 
 std::optional<Entry> find(const std::filesystem::path& programFolder, const std::filesystem::path& file) {
     for (Entry& entry : read(programFolder))
-        if (sameFile(entry.file, file))
+        if (TextFiles::sameFile(entry.file, file))
             return std::move(entry);
     return std::nullopt;
 }
@@ -293,7 +288,7 @@ Status put(const std::filesystem::path& programFolder, const Entry& entry) {
     std::vector<Entry> entries = read(programFolder);
     std::filesystem::path replacedCopy;
     const auto same =
-        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return sameFile(e.file, entry.file); });
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return TextFiles::sameFile(e.file, entry.file); });
     if (same != entries.end()) {
         replacedCopy = same->before;
         *same = entry;
@@ -337,7 +332,7 @@ Status saveStarted(const std::filesystem::path& programFolder, const std::filesy
 Status ended(const std::filesystem::path& programFolder, const std::filesystem::path& file) {
     std::vector<Entry> entries = read(programFolder);
     const auto same =
-        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return sameFile(e.file, file); });
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return TextFiles::sameFile(e.file, file); });
     if (same == entries.end())
         return Status::success();
     const std::filesystem::path copy = same->before;
@@ -352,24 +347,20 @@ Status renamed(const std::filesystem::path& programFolder, const std::filesystem
                const std::filesystem::path& to, const QString& newSm) {
     std::vector<Entry> entries = read(programFolder);
     const auto same =
-        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return sameFile(e.file, from); });
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return TextFiles::sameFile(e.file, from); });
     if (same == entries.end())
         return Status::success();
     same->file = to;
-    if (sameFile(same->receipt.soubor, from))
+    if (TextFiles::sameFile(same->receipt.soubor, from))
         same->receipt.soubor = to;
     same->receipt.gSM = newSm;
     // An entry the record still had of the new name tells of a file that was not there: one entry per file, however
     // each names its folder.
-    const auto named = [&](const std::filesystem::path& file) {
-        std::error_code ec;
-        return sameFile(file, to) || std::filesystem::equivalent(file, to, ec);
-    };
     std::vector<std::filesystem::path> copies;
     const Entry* moved = &*same;
     std::vector<Entry> kept;
     for (Entry& e : entries) {
-        if (&e != moved && named(e.file)) {
+        if (&e != moved && TextFiles::sameFile(e.file, to)) {
             copies.push_back(e.before);
             continue;
         }

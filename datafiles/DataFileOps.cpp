@@ -400,7 +400,7 @@ Status ulozJako(const fs::path& source, const fs::path& target, const ReceiptFil
     const auto entry = receipts.recorded(target);
     const Status copied = ulozJako(source, target);
     // Replaced by another file's codes, the target no longer holds the unsaved receipt; a copy onto itself does.
-    if (copied.ok() && entry && !ReceiptFileGuard::sameFile(source, target))
+    if (copied.ok() && entry && !TextFiles::sameFile(source, target))
         return ReceiptRecord::ended(receipts.programFolder(), entry->file);
     return copied;
 }

@@ -3,7 +3,6 @@
 #include "datafiles/DataFileOps.h"
 #include "platform/TextFiles.h"
 
-#include <system_error>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -11,16 +10,6 @@ namespace fs = std::filesystem;
 namespace trv {
 
 namespace {
-
-// The path as the file system resolves it; as written, made absolute, when it cannot.
-fs::path resolved(const fs::path& p) {
-    std::error_code ec;
-    fs::path canonical = fs::weakly_canonical(p, ec);
-    if (!ec)
-        return canonical;
-    fs::path absolute = fs::absolute(p, ec);
-    return (ec ? p : absolute).lexically_normal();
-}
 
 QString verb(ReceiptFileGuard::Change change) {
     switch (change) {
@@ -38,15 +27,6 @@ QString verb(ReceiptFileGuard::Change change) {
 
 ReceiptFileGuard::ReceiptFileGuard(Running running, fs::path programFolder)
     : m_running(std::move(running)), m_programFolder(std::move(programFolder)) {}
-
-bool ReceiptFileGuard::sameFile(const fs::path& a, const fs::path& b) {
-    if (a.empty() || b.empty())
-        return false;
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec))
-        return true;
-    return resolved(a) == resolved(b);
-}
 
 std::vector<fs::path> ReceiptFileGuard::filesOf(const Receipt& receipt) {
     std::vector<fs::path> files;
@@ -73,11 +53,11 @@ QString ReceiptFileGuard::refusal(const std::vector<fs::path>& files, Change cha
     const std::vector<fs::path> own = filesOf(*running);
     for (const fs::path& file : files) {
         for (const fs::path& owned : own) {
-            if (!sameFile(file, owned))
+            if (!TextFiles::sameFile(file, owned))
                 continue;
             const fs::path& receiptFile = running->soubor;
             QString whose = QStringLiteral("běžícímu příjmu");
-            if (!sameFile(file, receiptFile))
+            if (!TextFiles::sameFile(file, receiptFile))
                 whose += QStringLiteral(" do souboru ") + TextFiles::toQString(receiptFile);
             if (!running->gSM.isEmpty())
                 whose += (running->start == Receipt::Start::CashDesk ? QStringLiteral(" (pokladna %1)")
@@ -93,10 +73,7 @@ QString ReceiptFileGuard::refusal(const std::vector<fs::path>& files, Change cha
 std::optional<ReceiptRecord::Entry> ReceiptFileGuard::recorded(const fs::path& file) const {
     if (m_programFolder.empty())
         return std::nullopt;
-    for (ReceiptRecord::Entry& entry : ReceiptRecord::read(m_programFolder))
-        if (sameFile(entry.file, file))
-            return std::move(entry);
-    return std::nullopt;
+    return ReceiptRecord::find(m_programFolder, file);
 }
 
 QString ReceiptFileGuard::goesWithText(const ReceiptRecord::Entry& entry) {

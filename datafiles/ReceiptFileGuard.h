@@ -43,10 +43,6 @@ public:
 
     const std::filesystem::path& programFolder() const { return m_programFolder; }
 
-    // Whether two paths name the same file, however each is spelled (the browser lists the data folder as the
-    // configuration names it, a receipt or the record may have spelled it otherwise).
-    static bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-
 private:
     Running m_running;
     std::filesystem::path m_programFolder;

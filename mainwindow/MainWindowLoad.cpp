@@ -104,9 +104,7 @@ bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>&
     const std::filesystem::path programFolder = state.config.programFolder();
     const std::filesystem::path barcode = state.gDatovyAdresar / TextFiles::toPath(kBarcodeFile);
     const ReceiptJournal& journal = m_logic.journal();
-    const auto same = [](const std::filesystem::path& a, const std::filesystem::path& b) {
-        return a.lexically_normal() == b.lexically_normal();
-    };
+    const auto same = TextFiles::sameFile;
     QStringList parts;
     std::optional<Receipt> takeUp;
     for (const ReceiptRecord::Entry& entry : left) {

@@ -232,6 +232,29 @@ fs::path toPath(const QString& s) {
 #endif
 }
 
+namespace {
+
+// The path as the file system resolves it; as written, made absolute, when it cannot.
+fs::path resolved(const fs::path& p) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(p, ec);
+    if (!ec)
+        return canonical;
+    fs::path absolute = fs::absolute(p, ec);
+    return (ec ? p : absolute).lexically_normal();
+}
+
+} // namespace
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    return resolved(a) == resolved(b);
+}
+
 bool exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(p, ec);

@@ -89,6 +89,9 @@ Status copy(const std::filesystem::path& from, const std::filesystem::path& to, 
 Status move(const std::filesystem::path& from, const std::filesystem::path& to);
 Status remove(const std::filesystem::path& file);
 bool exists(const std::filesystem::path& p);
+/// Whether two paths name the same file, however each is spelled (relative or absolute, through a link, with "."
+/// and ".."), also a file not there yet. False when either is empty.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 /// Creates the folder and the folders above it that are missing; an existing folder is success.
 Status createFolder(const std::filesystem::path& folder);
 /// Files of a folder whose names match a wildcard pattern ("*.txt", any letter case), sorted by name

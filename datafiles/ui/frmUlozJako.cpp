@@ -53,7 +53,7 @@ void frmUlozJako::btnUloz_Click() {
     }
     if (TextFiles::exists(target)) {
         QString question = text("soubExist") + QStringLiteral("\r\n") + text("Preps");
-        if (const auto entry = m_receipts.recorded(target); entry && !ReceiptFileGuard::sameFile(m_source, target))
+        if (const auto entry = m_receipts.recorded(target); entry && !TextFiles::sameFile(m_source, target))
             question = ReceiptFileGuard::goesWithText(*entry) + QStringLiteral("\r\n\r\n") + question;
         if (!m_prompts.askYesNo(question)) {
             accept();
