@@ -20,6 +20,7 @@
 #include "periods/ui/frmOdvody.h"
 #include "periods/ui/frmSoucVycDen.h"
 #include "periods/ui/frmSoucVycObd.h"
+#include "platform/Conventions.h"
 #include "platform/Currency.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
@@ -750,13 +751,26 @@ void frmHlavni::hideDisplayBox() {
 
 int frmHlavni::dlgNextPackage(const QString& caption, const QString& okCaption) {
     // The package statement is the check statement of the codes read so far.
-    trv::dlgNextPackage dialog([this] { m_windows->frmKontrVyc(); }, this);
-    if (!caption.isEmpty())
-        dialog.setCaption(caption);
-    if (!okCaption.isEmpty())
-        dialog.setOKButtonCaption(okCaption);
-    dialog.exec();
-    return dialog.Result();
+    for (;;) {
+        trv::dlgNextPackage dialog([this] { m_windows->frmKontrVyc(); }, this);
+        if (!caption.isEmpty())
+            dialog.setCaption(caption);
+        if (!okCaption.isEmpty())
+            dialog.setOKButtonCaption(okCaption);
+        dialog.exec();
+        if (dialog.Result() != 2)
+            return dialog.Result();
+        // "Storno balíku" throws the package's codes away: asked first, "Ne" (also Enter and Escape) goes back.
+        const OpenPackage& balik = m_logic->prijem().balik;
+        const QString question =
+            QStringLiteral("Storno balíku zahodí otevřený balíček č. %1: jeho kódy (počet: %2, hodnota %3) se "
+                           "neuloží a bude třeba je načíst znovu.\r\n\r\nZahodit balíček?")
+                .arg(balik.gCisloBaliku)
+                .arg(balik.gColKodyBaliku.size())
+                .arg(formatCurrency(balik.gSumaBalik));
+        if (m_prompts.askYesNo(question, QStringLiteral("Storno balíku"), Prompts::Answer::No))
+            return 2;
+    }
 }
 
 // --- ErrorLogSink

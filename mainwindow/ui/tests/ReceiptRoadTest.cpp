@@ -526,6 +526,8 @@ TEST_P(PackageRoads, APackageFileKeepsItsPackages) {
         EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgNextPackage"));
         child<QPushButton>(dialog, c.end)->click();
     });
+    if (QLatin1String(c.end) == QLatin1String("CancelButton"))
+        prompts.queueAnswer(Prompts::Answer::Yes); // "Zahodit balíček?"
     clickMenu(4);
     EXPECT_FALSE(window->logic().receipt().receiving());
     EXPECT_EQ(fileBytes(bal), c.after);

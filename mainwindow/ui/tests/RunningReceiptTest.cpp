@@ -521,6 +521,7 @@ TEST_F(RunningReceiptTest, ClosingModeAutInPackagesLeavesBarcodeTxtWithTheOpenPa
     modals.on(QStringLiteral("dlgNextPackage"),
               [&answer](QWidget* dialog) { child<QPushButton>(dialog, *answer++)->click(); });
     ASSERT_TRUE(start());
+    prompts().queueAnswer(Prompts::Answer::Yes); // "Zahodit balíček?"
     const QString zeta = QStringLiteral("6300000001105");
     const QString beta = QStringLiteral("0321054321");
     read({kAlfa, kGama});          // 220: saved to Barcode.bal
@@ -532,4 +533,26 @@ TEST_F(RunningReceiptTest, ClosingModeAutInPackagesLeavesBarcodeTxtWithTheOpenPa
     EXPECT_EQ(fileBytes(dataFolder / "Barcode.bal"), "#1\r\n" + linesOf({kAlfa, kGama}));
     EXPECT_EQ(fileBytes(dataFolder / "Barcode.txt"), linesOf({beta}));
     EXPECT_FALSE(recorded());
+}
+
+// "Storno balíku" throws an open package's codes away only after a question that says so; "Ne" brings the package
+// dialog back with the package whole.
+TEST_F(RunningReceiptTest, StornoBalikuAsksBeforeItThrowsThePackageAway) {
+    switches({25});
+    modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+    const std::vector<const char*> answers = {"CancelButton", "OKButton"};
+    auto answer = answers.begin();
+    modals.on(QStringLiteral("dlgNextPackage"),
+              [&answer](QWidget* dialog) { child<QPushButton>(dialog, *answer++)->click(); });
+    ASSERT_TRUE(start());
+    prompts().queueAnswer(Prompts::Answer::No); // "Zahodit balíček?"
+    const size_t told = prompts().records().size();
+    read({kAlfa, kDelta, kEpsilon}); // 265: the package dialog
+    EXPECT_EQ(answer, answers.end());
+    ASSERT_GT(prompts().records().size(), told);
+    const auto& question = prompts().records()[told];
+    EXPECT_EQ(question.buttons, Prompts::Buttons::YesNo);
+    EXPECT_EQ(question.defaultButton, Prompts::Answer::No);
+    EXPECT_TRUE(question.text.contains(QStringLiteral("počet: 3, hodnota 265,00 Kč"))) << question.text.toStdString();
+    EXPECT_EQ(fileBytes(dataFolder / "261210101_1.bal"), "#1\r\n" + linesOf({kAlfa, kDelta, kEpsilon}));
 }

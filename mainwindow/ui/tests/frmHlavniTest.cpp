@@ -597,6 +597,8 @@ TEST_P(frmHlavniPackageEndTest, TheOpenPackageIsSavedDroppedOrKeptByTheAnswer) {
     EXPECT_EQ(child<QLabel>(window.get(), "lblSoubor")->text(), TextFiles::toQString(bal));
 
     answerPackageDialog(result);
+    if (result == 2)
+        prompts.queueAnswer(Prompts::Answer::Yes); // the package is thrown away
     if (vertical)
         click("vmnNab", 4);
     else
