@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/DocumentKind.h"
+#include "platform/Result.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace trv {
+
+// The document kind of a saved receipt, kept beside its files for every reader of stored files. A holiday, gift or
+// universal receipt values some cheques in thousands; its day file holds only codes (the peers that read day files
+// expect nothing else), so the kind goes to a small file of its own, "<name>.druh", beside the day file, its
+// statement file and its package file, which share the name. No listing of day, statement or package files takes
+// it. A plain receipt (Faktura) keeps none: a file without one, saved before kinds were kept or by another
+// program, is valued plain.
+namespace SavedReceiptKind {
+
+inline constexpr const char* kExtension = ".druh";
+
+// The file that keeps the kind of the receipt whose day, statement or package file is `storedFile`.
+std::filesystem::path keptFile(const std::filesystem::path& storedFile);
+// Whether `file` is such a file.
+bool isKeptFile(const std::filesystem::path& file);
+
+// The kind the receipt of `storedFile` was saved with; Faktura when none is kept or it cannot be read.
+DocumentKind of(const std::filesystem::path& storedFile);
+
+// Keeps `druh` for the receipt saved into `storedFile`: written whole through a temporary file, or, for the plain
+// kind, removed. An error names the file and the reason.
+Status keep(const std::filesystem::path& storedFile, DocumentKind druh);
+
+// The receipt's files were renamed from `from` to `to` (the same stem rule): the kept kind follows. Nothing when
+// none is kept.
+Status renamed(const std::filesystem::path& from, const std::filesystem::path& to);
+// The receipt's files were deleted: the kept kind goes too. Nothing when none is kept.
+Status removed(const std::filesystem::path& storedFile);
+
+} // namespace SavedReceiptKind
+} // namespace trv
