@@ -8,6 +8,7 @@
 #include "platform/DbfTable.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "summaries/PeriodState.h"
 
 #include <map>
 #include <tuple>
@@ -64,14 +65,6 @@ QString pointText(Currency v) {
 
 namespace {
 
-Result<std::shared_ptr<CColStrav>> loadTypes(const ExportContext& ctx) {
-    auto types = std::make_shared<CColStrav>(ctx.state, ctx.prompts, ctx.clock);
-    const Status loaded = ctx.state.sw.gFSkupiny ? types->NactiINIGroup() : types->NactiINI();
-    if (!loaded.ok())
-        return loaded.error();
-    return types;
-}
-
 Status writeScratchTable(const std::filesystem::path& file, const SmSums& sums, bool withCounts) {
     qsizetype smWidth = 4, operWidth = 3, poradiWidth = 3;
     for (const auto& row : sums.scan.files) {
@@ -126,18 +119,16 @@ Result<SmSums> sumPeriodPerSm(const ExportContext& ctx, const SmSumsRequest& req
     auto dataFolder = DejCestuDat(state.config);
     if (!dataFolder.ok())
         return Error{dataFolder.error().number, folderErrorText(state.config, DataFolder::Dat, dataFolder.error())};
-    auto types = loadTypes(ctx);
+    auto types = nactiKolekciObdobi(state, ctx.prompts, ctx.clock, state.sw.gFSkupiny);
     if (!types.ok())
         return types.error();
 
     SmSums out;
-    out.types = types.value();
+    out.types = types.value().types;
+    // A column for every type of the export's collection: it alone sums, names and values them.
     int slotCount = out.types->count();
     for (const auto& type : *out.types)
         slotCount = std::max<int>(slotCount, type->PoradiSpolecnosti);
-    // The table has a column for every type of the program's collection as well, so that no slot lacks one.
-    if (state.gColStrav && variant != SmSumsVariant::Counts)
-        slotCount = std::max(slotCount, state.gColStrav->pocetSpolecnosti());
     out.columns = slotCount;
 
     static const SmScanVariant kVariants[] = {

@@ -155,8 +155,8 @@ bool tiskniPrehledObdobi(Printer& p, const AppState& s, const Clock& clock, cons
         out.head(s.sw.gFEuro          ? out.T("tiskPrehlMenaEuroSk") + out.period()
                  : s.sw.gFVycBezData ? out.T("tiskPrehlZaObd") + out.period()
                                       : out.T("tiskPrehlZaPer") + dateDMY(c.dtDek));
-        const int groups = s.gColStrav ? s.gColStrav->pocetSpolecnosti() : 0;
-        for (int g = 1; g <= groups; ++g) {
+        // The groups are the computed period's: the types were read against the definitions of its run.
+        for (int g = 1; g <= per.m_col.pocetSkupin(); ++g) {
             if (chosen != 0 && chosen != g)
                 continue;
             Totals group;
@@ -168,7 +168,7 @@ bool tiskniPrehledObdobi(Printer& p, const AppState& s, const Clock& clock, cons
                 group.count += t.count;
             }
             out.at5(QString(37, u'='));
-            out.at5(out.T("tiskCelkZaVsProdukty") + s.gColStrav->Item(g)->Nazev);
+            out.at5(out.T("tiskCelkZaVsProdukty") + per.m_col.nazevSkupiny(g));
             out.totalLines(group, {});
             p.print();
             all.amount += group.amount;

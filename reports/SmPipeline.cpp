@@ -94,18 +94,17 @@ std::optional<SmPeriod> SmReports::nactiObdobi(SmReportKind kind, const SmReport
     SmPeriod period;
     period.grouping = smGrouping(kind, c);
 
-    // A collection of the report's own recognises the codes; the window's stays as it is. The fixed-issuer
-    // reports sort by the type field and recognise nothing.
-    PeriodCollection col;
-    if (v.scan.columns == C::PerType) {
-        auto loaded = PeriodLoader(m_services).novaKolekce(false);
-        if (!loaded.ok()) {
-            prompts.error(loaded.message());
-            return std::nullopt;
-        }
-        col = std::move(loaded).value();
+    // A collection of the report's own recognises the codes and gives the rates; the window's stays as it is. The
+    // fixed-issuer reports sort by the type field and recognise nothing.
+    auto own = PeriodLoader(m_services).novaKolekce(false);
+    if (!own.ok()) {
+        prompts.error(own.message());
+        return std::nullopt;
     }
-    period.types = col.types;
+    period.types = own.value().types;
+    PeriodCollection col;
+    if (v.scan.columns == C::PerType)
+        col = std::move(own).value();
     period.columns = v.scan.columns == C::Three  ? 3
                      : v.scan.columns == C::Five ? 5
                                                  : (col.types ? col.types->pocetSpolecnosti() : 0);

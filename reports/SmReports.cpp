@@ -488,21 +488,20 @@ SmPrintLayout SmReports::provizeLayout(const SmPeriod& per, const SmReportChoice
 
 // The print for three fixed issuers: price, commission and its VAT of each.
 SmPrintLayout SmReports::triSpolLayout(const SmPeriod& per, const SmReportChoice& c, std::pair<int, int>, bool) const {
-    const AppState& app = m_services.state;
-    const auto& sw = app.sw;
+    const auto& sw = m_services.state.sw;
 
-    // The rates of the three issuers: the first types of code length 20, 22 and 28 (else 32). An issuer without
-    // such a type has no commission.
+    // The rates of the three issuers: the first types of the report's collection of code length 20, 22 and 28
+    // (else 32). An issuer without such a type has no commission.
     struct Rate {
         double p = 0;
         double d = 0;
     };
     const auto rateOf = [&](std::initializer_list<int> lengths) {
         Rate r;
-        if (!app.gColStrav)
+        if (!per.types)
             return r;
         for (int l : lengths) {
-            const auto found = app.gColStrav->NajdiDelku(l, QString());
+            const auto found = per.types->NajdiDelku(l, QString());
             if (found.ok() && found.value()) {
                 r.p = found.value()->Provize;
                 r.d = found.value()->DPH;

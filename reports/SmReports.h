@@ -65,7 +65,7 @@ struct SmPeriod {
     int columns = 0; // value columns: the number of types, or the fixed issuers
     QString note;    // the last unrecognised code ("<file> Nerozpoznaná stravenka! : <code>"), for rtbVyc
     // The report's own collection, loaded from the definitions for its run: it recognised the codes summed in the
-    // per-type columns, so it alone names them and gives their rates. None for the fixed issuers.
+    // per-type columns, so it alone names them and gives their rates; the fixed issuers take their rates from it.
     std::shared_ptr<const CColStrav> types;
 };
 

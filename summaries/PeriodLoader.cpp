@@ -58,13 +58,7 @@ Status readStoredFile(const std::filesystem::path& file, PeriodFile::Kind kind, 
 PeriodLoader::PeriodLoader(const PeriodServices& services) : m_services(services) {}
 
 Result<PeriodCollection> PeriodLoader::novaKolekce(bool groups) const {
-    PeriodCollection c;
-    c.types = std::make_shared<CColStrav>(m_services.state, m_services.prompts, m_services.clock);
-    const Status loaded = groups ? c.types->NactiINIGroup() : c.types->NactiINI();
-    if (!loaded.ok())
-        return loaded.error();
-    c.codes = std::make_shared<StoredCodes>(c.types->count());
-    return c;
+    return nactiKolekciObdobi(m_services.state, m_services.prompts, m_services.clock, groups);
 }
 
 Status PeriodLoader::start(PeriodState& state, const PeriodChoice& choice) {

@@ -32,7 +32,8 @@ class PeriodLoader {
 public:
     explicit PeriodLoader(const PeriodServices& services);
 
-    // A new collection loaded from TypStrav.ini, or TypStravGroup.ini when `groups`.
+    // A new collection of the run (nactiKolekciObdobi): TypStrav.ini, or TypStravGroup.ini and its groups when
+    // `groups`.
     Result<PeriodCollection> novaKolekce(bool groups) const;
 
     // cmdVyp: books every code of the period's files, drops NOREAD readings and repeated codes (vyhodNoread),

@@ -214,8 +214,7 @@ QString zobrazVysledek(const AppState& state, const PeriodCollection& col, const
 }
 
 QString zobrazVysledekSkupin(const AppState& state, const PeriodCollection& col, const PeriodCollection& packages,
-                             const CColStrav& global, const QString& chosenName, const QString& sm,
-                             const QString& oper) {
+                             const QString& chosenName, const QString& sm, const QString& oper) {
     const Texts text(state);
     int selected = 0;
     for (const auto& t : *col.types) {
@@ -224,7 +223,7 @@ QString zobrazVysledekSkupin(const AppState& state, const PeriodCollection& col,
     }
     QString out = filterLines(state, sm, oper) + kCrLf;
     Totals grand;
-    for (int g = 1; g <= global.pocetSpolecnosti(); ++g) {
+    for (int g = 1; g <= col.pocetSkupin(); ++g) {
         if (selected != 0 && g != selected)
             continue;
         Totals group;
@@ -236,7 +235,7 @@ QString zobrazVysledekSkupin(const AppState& state, const PeriodCollection& col,
             group.count += totals.count;
         }
         out += QString(37, u'=') + kCrLf;
-        out += text("tiskCelkZaVsProdukty") + global.Item(g)->Nazev + kCrLf;
+        out += text("tiskCelkZaVsProdukty") + col.nazevSkupiny(g) + kCrLf;
         out += totalLines(state, group) + kCrLf + kCrLf;
         out += kCrLf;
         grand.amount += group.amount;

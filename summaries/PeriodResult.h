@@ -30,11 +30,10 @@ Status sumsFit(const PeriodCollection& col, const PeriodCollection& packages);
 QString zobrazVysledek(const AppState& state, const PeriodCollection& col, const PeriodCollection& packages,
                        const TypeChoice& choice, const QString& sm, const QString& oper);
 // zobrazVysledekSkupin: the types by product group (customer switch 37), each group with its totals; the groups
-// are numbered 1 to the number of types of `global` (the receipt's collection), whose names head the group
+// are those of the collection's run (PeriodCollection::pocetSkupin, nazevSkupiny), whose names head the group
 // footers.
 QString zobrazVysledekSkupin(const AppState& state, const PeriodCollection& col, const PeriodCollection& packages,
-                             const CColStrav& global, const QString& chosenName, const QString& sm,
-                             const QString& oper);
+                             const QString& chosenName, const QString& sm, const QString& oper);
 // The duplicate listing of cmbDuplicity: per type each later reading the check set aside, with its file and the
 // file of the first.
 QString vypisDuplicit(const AppState& state, const PeriodCollection& col);

@@ -2,6 +2,7 @@
 
 #include "core/CColStrav.h"
 #include "core/CPolozka.h"
+#include "core/CStrav.h"
 #include "platform/Conventions.h"
 
 namespace trv {
@@ -16,6 +17,34 @@ std::vector<TypeEntry> typeEntries(const CColStrav& types, const QString& allTex
     for (const auto& t : types)
         entries.push_back({t->Nazev, ++counter});
     return entries;
+}
+
+int PeriodCollection::pocetSkupin() const {
+    return typStrav ? typStrav->pocetSpolecnosti() : 0;
+}
+
+QString PeriodCollection::nazevSkupiny(int g) const {
+    const auto group = typStrav ? typStrav->Item(g) : nullptr;
+    return group ? group->Nazev : QString();
+}
+
+Result<PeriodCollection> nactiKolekciObdobi(AppState& state, Prompts& prompts, const Clock& clock, bool groups) {
+    PeriodCollection c;
+    c.types = std::make_shared<CColStrav>(state, prompts, clock);
+    if (const Status loaded = groups ? c.types->NactiINIGroup() : c.types->NactiINI(); !loaded.ok())
+        return loaded.error();
+    if (groups) {
+        // Group g is named after the g-th type of the definitions as they are now, read with the group numbers
+        // that point at them, never after the program's collection, which the editor may have changed.
+        auto typStrav = std::make_shared<CColStrav>(state, prompts, clock);
+        if (const Status loaded = typStrav->NactiINI(); !loaded.ok())
+            return loaded.error();
+        c.typStrav = std::move(typStrav);
+    } else {
+        c.typStrav = c.types;
+    }
+    c.codes = std::make_shared<StoredCodes>(c.types->count());
+    return c;
 }
 
 void naplnPolozky(const PeriodCollection& collection) {

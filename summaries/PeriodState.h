@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "summaries/StoredCodes.h"
 
 #include <QDate>
@@ -28,12 +29,28 @@ struct PeriodServices {
     Progress* progress = nullptr;
 };
 
-// A voucher-type collection of a summary's own, loaded from the definitions, with the codes of its run held
-// compactly beside it (codes().codes(i) are the codes of the type at position i + 1).
+// The voucher types of one run of a period output (a computation, a summary, a report per SM, an export), loaded
+// from the definitions when the run starts, with the codes of its run held compactly beside them
+// (codes->codes(i) are the codes of the type at position i + 1). They recognised and valued the run's codes, so
+// they alone name its types, groups and columns and give their rates: the program's collection
+// (AppState::gColStrav) may differ from the definitions (a type deleted in the editor and not saved), and a
+// period output that took a name, a rate or a count from it would put one type's codes under another's name.
 struct PeriodCollection {
     std::shared_ptr<CColStrav> types;
     std::shared_ptr<StoredCodes> codes;
+    // The types of TypStrav.ini as the run loaded them: `types` themselves, or beside the group definitions of
+    // customer switch 37 the product groups, group g being the g-th of them. Their number is also the number of
+    // type columns the reports per SM sum into.
+    std::shared_ptr<const CColStrav> typStrav;
+
+    // The product groups, numbered 1 to pocetSkupin(), and the name group g is printed under.
+    int pocetSkupin() const;
+    QString nazevSkupiny(int g) const;
 };
+
+// A run's collection without codes: the types of TypStrav.ini, or with `groups` those of TypStravGroup.ini with
+// the types of TypStrav.ini beside them as the groups. Errors: a definition file that cannot be loaded.
+Result<PeriodCollection> nactiKolekciObdobi(AppState& state, Prompts& prompts, const Clock& clock, bool groups);
 
 // The codes of the collection as code objects in their types' Polozky (Kod, reading kind 1, the file as
 // dataFile), for operations written against the code collections (the per-company export). The types' earlier

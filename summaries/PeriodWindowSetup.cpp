@@ -61,7 +61,7 @@ QStringList popiskyObdobi() {
             QStringLiteral("cmdSaveTicketsAs")};
 }
 
-PeriodWindowSetup nastaveniObdobi(const AppState& state, const QDate& today) {
+PeriodWindowSetup nastaveniObdobi(const AppState& state, const QDate& today, const PeriodCollection& col) {
     const CustomerSwitches& sw = state.sw;
     PeriodWindowSetup s;
     s.controls = designState();
@@ -85,7 +85,7 @@ PeriodWindowSetup nastaveniObdobi(const AppState& state, const QDate& today) {
         set({"Label5", "dtDek"}, false, std::nullopt);
         s.dtDek = today;
     }
-    const int types = state.gColStrav ? state.gColStrav->pocetSpolecnosti() : 0;
+    const int types = col.typStrav ? col.typStrav->pocetSpolecnosti() : 0;
     s.tiskTypOd = QStringLiteral("1");
     s.tiskTypDo = types >= 5 ? QStringLiteral("4") : QString::number(types);
     set({"cmbZobrPrehleduSm"}, std::nullopt, true);

@@ -9,6 +9,7 @@
 namespace trv {
 
 struct AppState;
+struct PeriodCollection;
 
 // What the period window's load makes of its controls under the customer switches and the working mode: which
 // are shown and which enabled (controls not named keep their design state), the dates and the texts it puts in.
@@ -33,8 +34,9 @@ struct PeriodWindowSetup {
 };
 
 // Form_Load of frmSoucVycObd (its steps but the captions): `today` from the clock; the batch values of the CBA
-// export from [CBA_EXPORT_VEREX].
-PeriodWindowSetup nastaveniObdobi(const AppState& state, const QDate& today);
+// export from [CBA_EXPORT_VEREX]; the default type range of the reports per SM over the types of TypStrav.ini as
+// the window's collection `col` loaded them (PeriodCollection::typStrav), the types those reports sum into.
+PeriodWindowSetup nastaveniObdobi(const AppState& state, const QDate& today, const PeriodCollection& col);
 
 // lblExpFile: "ZLO27D", the batch order in two digits, ".", the year digit, the month in two digits.
 QString nazevExportuCba(const QString& poradi, const QString& rok, const QString& mesic);

@@ -161,6 +161,26 @@ TEST_F(SmExportsTest, TescoFileWithTotal) {
               QStringList{QStringLiteral("Exportní soubor ") + native(file) + QStringLiteral(" byl úspěšně vytvořen")});
 }
 
+// A type added in the voucher-type editor and not saved is in the program's collection only: the scratch table has
+// one sum column per type of the export's own collection, the one that summed the period, whatever that holds.
+TEST_F(SmExportsTest, TheScratchTableHasAColumnPerTypeOfTheExportsOwnTypes) {
+    state->gColStrav = newPeriod();
+    auto added = std::make_shared<CStrav>();
+    added->Nazev = QStringLiteral("Nový typ");
+    ASSERT_TRUE(state->gColStrav->Add(added).ok());
+    vyc("150110_101_OP1_1.vyc", codes(10, 1000, 1, "10,00"));
+    for (const SmSumsVariant variant : {SmSumsVariant::Cba, SmSumsVariant::Tesco}) {
+        SCOPED_TRACE(static_cast<int>(variant));
+        ASSERT_TRUE(sumPeriodPerSm(*ctx, january10to12(), variant).ok());
+        auto table = DbfTable::open(data / "data.dbf", DbfTable::Access::ReadOnly);
+        ASSERT_TRUE(table.ok());
+        QStringList names;
+        for (const DbfField& field : table.value().fields())
+            names.append(field.name.toLower());
+        EXPECT_EQ(names.join(u',').toStdString(), "sm,hod1,hod2,hod3,hod4,hod5,operator,poradi");
+    }
+}
+
 TEST_F(SmExportsTest, NoStatementFileOfThePeriodWritesNothing) {
     vyc("150120_101_OP1_1.vyc", codes(10, 1000, 1, "10,00"));
     state->sw.gFExportTesco = true;

@@ -79,17 +79,16 @@ frmSoucVycObd::~frmSoucVycObd() = default;
 
 void frmSoucVycObd::Form_Load() {
     const AppState& app = m_services.state;
-    const PeriodWindowSetup setup = nastaveniObdobi(app, m_services.clock.today());
-    m_ui->dt1->setDate(setup.dt1);
-    m_ui->dt2->setDate(setup.dt2);
-    m_ui->dtDek->setDate(setup.dtDek);
-
     const PeriodLoader loader(m_services);
     auto col = loader.novaKolekce(app.sw.gFSkupiny);
     if (col.ok())
         m_stav.m_col = std::move(col).value();
     else
         m_services.prompts.error(col.message());
+    const PeriodWindowSetup setup = nastaveniObdobi(app, m_services.clock.today(), m_stav.m_col);
+    m_ui->dt1->setDate(setup.dt1);
+    m_ui->dt2->setDate(setup.dt2);
+    m_ui->dtDek->setDate(setup.dtDek);
     naplnCmbStrav();
     m_stav.m_obdobiNacteno = false;
 
@@ -243,8 +242,8 @@ bool frmSoucVycObd::odmitnutoPoChybe() {
 void frmSoucVycObd::zobrazVysledek() {
     const AppState& app = m_services.state;
     QString text;
-    if (app.sw.gFSkupiny && app.gColStrav) {
-        text = zobrazVysledekSkupin(app, m_stav.m_col, m_stav.gColStrav2, *app.gColStrav, m_ui->cmbStrav->currentText(),
+    if (app.sw.gFSkupiny) {
+        text = zobrazVysledekSkupin(app, m_stav.m_col, m_stav.gColStrav2, m_ui->cmbStrav->currentText(),
                                     m_ui->txtSM->text(), m_ui->txtOper->text());
     } else {
         text = trv::zobrazVysledek(app, m_stav.m_col, m_stav.gColStrav2, periodsui::chosenTypes(m_ui->cmbStrav),

@@ -72,11 +72,12 @@ struct ReportsEnv : SummariesEnv {
     }
 };
 
-// Three issuers: the types of code lengths 20 (5 %), 22 (3 %) and, without one of 28, 32 (2 %), all 21 % VAT.
-inline void threeIssuerTypes(ReportsEnv& env) {
+// Three issuers: the types of code lengths 20 (5 %, or `firstRate`), 22 (3 %) and, without one of 28, 32 (2 %),
+// all 21 % VAT.
+inline void threeIssuerTypes(ReportsEnv& env, int firstRate = 5) {
     QString ini = QStringLiteral("[TYPY]\r\nPocet=3\r\n");
     const int lengths[] = {20, 22, 32};
-    const int rates[] = {5, 3, 2};
+    const int rates[] = {firstRate, 3, 2};
     for (int i = 0; i < 3; ++i)
         ini += QStringLiteral("[TYP%1]\r\nNazev=T%1\r\nDelka=%2\r\nPozCastka=1\r\nDelkaCastka=3\r\nKoefCastka=1\r\n"
                               "KodTypu=%1\r\nProvize=%3\r\nDPH=21\r\n")

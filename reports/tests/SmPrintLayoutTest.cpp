@@ -562,8 +562,7 @@ TEST(SmPrintLayoutTest, APrintThatCannotWriteItsAccountingFileOrFigureACommissio
         {"five issuers", &SmReports::tiskniPrehledSMPetSpol, uctIsAFolder, unwritten},
         {"three issuers", &SmReports::tiskniPrehledSMTriSpol,
          [](ReportsEnv& e, SmReportChoice&) {
-             threeIssuerTypes(e);
-             e.state.gColStrav->Item(1)->Provize = 100000;
+             threeIssuerTypes(e, 100000);
              e.write(QStringLiteral("240108_105_NOV_1.vyc"),
                      {ReportsEnv::line("240108", "105", "2", QStringLiteral("A"), "2000000000000.00")});
          },

@@ -361,8 +361,8 @@ TEST(PeriodLoaderTest, GroupsShowEachGroupWithItsTotals) {
     PeriodState st;
     PeriodLoader loader(env.services());
     ASSERT_TRUE(loader.vypocet(st, january()).ok());
-    const QString all = zobrazVysledekSkupin(env.state, st.m_col, st.gColStrav2, *env.state.gColStrav,
-                                             QStringLiteral("Všechny stravenky"), {}, {});
+    const QString all =
+        zobrazVysledekSkupin(env.state, st.m_col, st.gColStrav2, QStringLiteral("Všechny stravenky"), {}, {});
     EXPECT_TRUE(all.startsWith(QStringLiteral("\r\nAlfa Stravenka\r\n")));
     EXPECT_TRUE(all.contains(QStringLiteral("=====================================\r\n"
                                             "Celkem za produkt: Alfa Stravenka\r\n"
@@ -373,8 +373,7 @@ TEST(PeriodLoaderTest, GroupsShowEachGroupWithItsTotals) {
     EXPECT_TRUE(
         all.contains(QStringLiteral("Celkem za produkt: Gama Jidlo\r\nCelková částka:               0,00 Kč\r\n")));
     // Choosing Gama shows its whole group (Alfa and Gama) only.
-    const QString gama = zobrazVysledekSkupin(env.state, st.m_col, st.gColStrav2, *env.state.gColStrav,
-                                              QStringLiteral("Gama Jidlo"), {}, {});
+    const QString gama = zobrazVysledekSkupin(env.state, st.m_col, st.gColStrav2, QStringLiteral("Gama Jidlo"), {}, {});
     EXPECT_TRUE(gama.contains(QStringLiteral("Alfa Stravenka")));
     EXPECT_FALSE(gama.contains(QStringLiteral("Beta Poukazka")));
 }

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using namespace trv;
 using namespace trv::test;
 
@@ -74,6 +76,123 @@ TEST(PeriodWindowReportsTest, NoRowsLeavesThePaneAndPrintsNothing) {
     EXPECT_EQ(child<QPlainTextEdit>(&w, "rtbVyc")->toPlainText(), QStringLiteral("předchozí"));
     EXPECT_EQ(env.prompts.texts(), L({"Za zvolené období nebyly nalezeny žádné výčetky."}));
     EXPECT_TRUE(printer.printed().empty());
+}
+
+// The voucher types of the definitions with a product group each: Alfa group 1, Beta group 2, Gama group 3, so
+// that group g holds the codes of the g-th type of TypStrav.ini, whose name the group's totals carry.
+void groupPerType(ReportsEnv& env) {
+    const auto types = TextFiles::readAll(env.folder / "TypStrav.ini");
+    ASSERT_TRUE(types.ok());
+    QString ini = types.value().text;
+    for (int g = 1; g <= 3; ++g)
+        ini.replace(QStringLiteral("[TYP%1]\r\n").arg(g), QStringLiteral("[TYP%1]\r\nGroupType=%1\r\n").arg(g));
+    ASSERT_TRUE(TextFiles::writeAll(env.folder / "TypStravGroup.ini", ini).ok());
+}
+
+// The lines of a text or a printed document with their blanks collapsed, empty ones left out.
+QStringList simplified(const QStringList& lines) {
+    QStringList out;
+    for (const QString& line : lines)
+        if (const QString s = line.simplified(); !s.isEmpty())
+            out.append(s);
+    return out;
+}
+
+// Whether `lines` holds `run` as consecutive lines.
+bool holdsRun(const QStringList& lines, const QStringList& run) {
+    for (qsizetype i = 0; i + run.size() <= lines.size(); ++i)
+        if (lines.mid(i, run.size()) == run)
+            return true;
+    return false;
+}
+
+// A type deleted in the voucher-type editor and not saved leaves the program's collection without it, while the
+// definitions, by which every period output loads, recognises and values its codes, still hold it. Every output of
+// the period window names each block, group and issuer column after the type whose codes it holds, takes its
+// rates from that type, and its totals are the sum of the period's codes: Alfa 400,00 (3), Beta 100,00 (2), Gama
+// 75,50 (1).
+TEST(PeriodWindowReportsTest, EveryOutputNamesAndValuesItsBlocksByTheTypesWhoseCodesTheyHold) {
+    using Lines = std::function<QStringList(frmSoucVycObd&, Printer&)>;
+    const auto click = [](frmSoucVycObd& w, const char* button) { child<QPushButton>(&w, button)->click(); };
+    const Lines groupResult = [&](frmSoucVycObd& w, Printer&) {
+        click(w, "cmdVyp");
+        return simplified(child<QPlainTextEdit>(&w, "rtbVyc")->toPlainText().split(u'\n'));
+    };
+    const Lines groupPrint = [&](frmSoucVycObd& w, Printer& printer) {
+        click(w, "cmdVyp");
+        click(w, "cmdPrint");
+        return printer.printed().empty() ? QStringList() : simplified(printer.printed().back().textLines());
+    };
+    const Lines smPrint = [&](frmSoucVycObd& w, Printer& printer) {
+        click(w, "cmdPrintSM");
+        return printer.printed().empty() ? QStringList() : simplified(printer.printed().back().textLines());
+    };
+    const auto group = [](const char* name, const char* amount, const char* count) {
+        return QStringList{QStringLiteral("Celkem za produkt: ") + QString::fromUtf8(name),
+                           QStringLiteral("Celková částka: %1 Kč").arg(QString::fromUtf8(amount)),
+                           QStringLiteral("Celkový počet: %1 ks").arg(QString::fromUtf8(count))};
+    };
+    const auto all = [](const char* label) {
+        return QStringList{QString::fromUtf8(label), QStringLiteral("Celková částka: 575,50 Kč"),
+                           QStringLiteral("Celkový počet: 6 ks")};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ReportsEnv&)> setUp; // before the program's collection loses its second type
+        Lines run;
+        std::vector<QStringList> runs; // each as consecutive lines of the output
+    };
+    const std::vector<Case> cases = {
+        {"group result",
+         [](ReportsEnv& env) {
+             env.state.sw.gFSkupiny = true;
+             groupPerType(env);
+         },
+         groupResult,
+         {group("Alfa Stravenka", "400,00", "3"), group("Beta Poukazka", "100,00", "2"),
+          group("Gama Jidlo", "75,50", "1"), all("Celkem za všechny zobrazené typy stravenek:")}},
+        {"group print",
+         [](ReportsEnv& env) {
+             env.state.sw.gFSkupiny = true;
+             groupPerType(env);
+         },
+         groupPrint,
+         {group("Alfa Stravenka", "400,00", "3"), group("Beta Poukazka", "100,00", "2"),
+          group("Gama Jidlo", "75,50", "1"), all("Celkem za všechny typy stravenek:")}},
+        // The issuers' rates are those of the types of code lengths 20 (5 %), 22 (3 %, the type deleted) and 32
+        // (2 %), all with 21 % VAT included.
+        {"three-issuer print",
+         [](ReportsEnv& env) {
+             threeIssuerTypes(env);
+             env.state.sw.gFTiskSM = true;
+             env.state.sw.gFRozpoznaniKodem = false;
+         },
+         smPrint,
+         {{QStringLiteral("101 100,00 Kč 3,95 Kč 1,05 Kč 200,00 Kč 4,74 Kč 1,26 Kč 0,00 Kč 0,00 Kč 0,00 Kč"),
+           QStringLiteral("102 0,00 Kč 0,00 Kč 0,00 Kč 200,00 Kč 4,74 Kč 1,26 Kč 75,50 Kč 1,19 Kč 0,32 Kč")},
+          {QStringLiteral("Sum 100,00 Kč 3,95 Kč 1,05 Kč 400,00 Kč 9,48 Kč 2,52 Kč 75,50 Kč 1,19 Kč 0,32 Kč")}}},
+        // The print per SM over the window's default type range: every type of the definitions, up to four.
+        {"print per SM",
+         [](ReportsEnv& env) { env.prompts.queueAnswer(Prompts::Answer::No); },
+         smPrint,
+         {{QStringLiteral("SM Alfa Straven Beta Poukazk Gama Jidlo")},
+          {QStringLiteral("Sum 400,00 Kč 100,00 Kč 75,50 Kč")}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ReportsEnv env;
+        k.setUp(env);
+        ASSERT_TRUE(env.state.gColStrav->Remove(2));
+        Printer printer;
+        frmSoucVycObd w(env.services(), {{}, nullptr, &printer});
+        choosePeriod(&w);
+        const QStringList lines = k.run(w, printer);
+        for (const QStringList& run : k.runs)
+            EXPECT_TRUE(holdsRun(lines, run)) << run.join(u'\n').toStdString() << "\nmissing from\n"
+                                              << lines.join(u'\n').toStdString();
+        // The program's collection stays as the editor left it.
+        EXPECT_EQ(env.state.gColStrav->count(), 2);
+    }
 }
 
 } // namespace
