@@ -242,7 +242,7 @@ TEST_P(AppendGoesOnInTheKind, TheStartDialogPresetsTheKindOfTheChosenFile) {
     ASSERT_TRUE(start(c.held == Held::Killed ? std::optional(Prompts::Answer::No) : std::nullopt));
     EXPECT_EQ(c.held == Held::Killed, takeUpOffered());
     ASSERT_TRUE(logic().receipt().receiving()) << prompts().texts().join(u'\n').toStdString();
-    EXPECT_EQ(preset, QStringLiteral("Dovolena"));
+    EXPECT_EQ(preset.toStdString(), "Dovolena");
     EXPECT_EQ(logic().prijem().druh, DocumentKind::Dovolena);
     const QString statement = endAndSave();
     EXPECT_TRUE(statement.contains(QStringLiteral("2 100,00"))) << statement.toStdString();
@@ -274,11 +274,11 @@ TEST_F(UnfinishedReceiptTest, ModeAutTellsTheOpenPackageItsCloseLeftInBarcodeTxt
     ASSERT_TRUE(start());
     const std::filesystem::path kept = dataFolder / "Barcode_20261210_090503.txt";
     EXPECT_EQ(fileBytes(kept), linesOf({kDelta}));
-    EXPECT_EQ(prompts().texts(),
-              QStringList{QStringLiteral("Soubor Barcode.txt obsahoval kódy otevřeného balíčku, který se neuložil do "
-                                         "souboru Barcode.bal (počet kódů: 1); byl uschován jako %1 a pro nový příjem "
-                                         "se vyprázdnil.")
-                              .arg(TextFiles::toQString(kept))});
+    EXPECT_EQ(prompts().texts().join(u'\n').toStdString(),
+              QStringLiteral("Soubor Barcode.txt obsahoval kódy otevřeného balíčku, který se neuložil do souboru "
+                             "Barcode.bal (počet kódů: 1); byl uschován jako %1 a pro nový příjem se vyprázdnil.")
+                  .arg(TextFiles::toQString(kept))
+                  .toStdString());
 }
 
 // The document kind a save kept beside Barcode.txt belongs to its codes: when a start empties the file, the kind
