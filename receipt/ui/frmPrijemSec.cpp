@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "platform/ui/ControlText.h"
+#include "platform/ui/DateField.h"
 #include "receipt/ui/frmZakaznik.h"
 #include "ui_frmPrijemSec.h"
 
@@ -42,6 +43,7 @@ frmPrijemSec::frmPrijemSec(AppState& state, Prompts& prompts, const Clock& clock
     connect(m_ui->UpDownTyden, &QSpinBox::valueChanged, this, &frmPrijemSec::UpDownTyden_Change);
     m_ui->txtSM->installEventFilter(this);
     m_ui->txtIdentObalky->installEventFilter(this);
+    setupDateField(m_ui->dtDek, m_ui->Label7, m_prompts);
     Form_Load();
 }
 

@@ -1,4 +1,4 @@
-#include "periods/ui/DateField.h"
+#include "platform/ui/DateField.h"
 
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace trv::periodsui {
+namespace trv {
 
 namespace {
 
@@ -184,9 +184,11 @@ private:
             m_inForce = *date;
             return true;
         }
-        QString field = m_label ? m_label->text() : m_edit->objectName();
+        QString field = m_label ? m_label->text() : QString();
         field.remove(u':');
         field = field.trimmed();
+        if (field.isEmpty())
+            field = m_edit->objectName();
         restore();
         m_prompts.error(QStringLiteral("%1: „%2“ není platné datum, platí dál %3.")
                             .arg(field, text, m_inForce.toString(m_edit->displayFormat())));
@@ -213,4 +215,4 @@ void setupDateField(QDateEdit* edit, const QLabel* label, Prompts& prompts) {
     edit->installEventFilter(new DateFieldFilter(edit, label, prompts));
 }
 
-} // namespace trv::periodsui
+} // namespace trv
