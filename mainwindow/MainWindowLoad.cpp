@@ -88,7 +88,8 @@ Status MainWindowLoad::startAutomatic() {
     const std::filesystem::path file = folder / TextFiles::toPath(kBarcodeFile);
     m_keptBarcode.clear();
     m_keptCodes = ReceiptStartSteps::barcodeCodes(m_logic.state(), file);
-    const Result<std::filesystem::path> kept = ReceiptRecord::keepAndEmptyBarcode(file, m_logic.clock().now(), m_keptCodes);
+    const Result<std::filesystem::path> kept =
+        ReceiptRecord::keepAndEmptyBarcode(file, m_logic.clock().now(), m_keptCodes);
     if (!kept.ok())
         return Status(kept.error());
     m_keptBarcode = kept.value();

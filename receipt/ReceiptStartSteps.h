@@ -2,8 +2,8 @@
 
 #include "core/DayFileName.h"
 #include "core/DocumentKind.h"
-#include "core/ReceiptRecord.h"
 #include "core/Receipt.h"
+#include "core/ReceiptRecord.h"
 #include "platform/Result.h"
 
 #include <QDateTime>

@@ -24,8 +24,7 @@ Status ReceiptTakeUp::start(Receipt receipt) {
     // file's name tells comes from it.
     const bool whole = !receipt.gDatumPrijmu.isEmpty();
     ReceiptStartSteps::Chosen chosen;
-    const auto refusal =
-        whole ? steps.readLines(receipt.soubor, chosen.lines) : steps.choose(folder, name, chosen);
+    const auto refusal = whole ? steps.readLines(receipt.soubor, chosen.lines) : steps.choose(folder, name, chosen);
     if (refusal) {
         if (refusal->kind == ReceiptStartSteps::ChooseFailure::OutOfRange)
             return Error{refusal->error.number, ReceiptStartSteps::outOfRangeText(name, refusal->error)};

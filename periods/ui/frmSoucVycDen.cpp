@@ -2,12 +2,12 @@
 
 #include "core/AppState.h"
 #include "core/CColStrav.h"
-#include "platform/ui/DateField.h"
 #include "periods/ui/SummaryWidgets.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/ProgressWindow.h"
 #include "summaries/PeriodLoader.h"
 

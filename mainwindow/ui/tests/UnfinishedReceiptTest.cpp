@@ -266,7 +266,7 @@ TEST_F(UnfinishedReceiptTest, ModeAutTellsTheOpenPackageItsCloseLeftInBarcodeTxt
     ASSERT_TRUE(start());
     const QString gama = QStringLiteral("3000000001205");
     read({kAlfa, gama}); // 220: saved to Barcode.bal
-    read({kDelta});       // the open package
+    read({kDelta});      // the open package
     program->window->close();
     ASSERT_EQ(fileBytes(dataFolder / "Barcode.txt"), linesOf({kDelta}));
     kill();

@@ -31,8 +31,8 @@ struct Box {
 };
 
 const Box kBoxes[] = {
-    {"frmOdvody", "dt1", "Datum od"},     {"frmOdvody", "dt2", "Datum do"},
-    {"frmSoucVycObd", "dt1", "Datum od"}, {"frmSoucVycObd", "dt2", "Datum do"},
+    {"frmOdvody", "dt1", "Datum od"},      {"frmOdvody", "dt2", "Datum do"},
+    {"frmSoucVycObd", "dt1", "Datum od"},  {"frmSoucVycObd", "dt2", "Datum do"},
     {"frmSoucVycObd", "dtDek", "Perioda"}, {"frmSoucVycDen", "dt1", "Zvolte datum"},
 };
 
@@ -113,7 +113,8 @@ TEST(DateFieldTest, ATextThatIsNoDateLeavesTheDateInForceBeforeIt) {
                              QStringLiteral("1.12."), QStringLiteral("0112202")};
     for (const Box& b : kBoxes) {
         for (const QString& text : typed) {
-            SCOPED_TRACE(QStringLiteral("%1.%2 „%3“").arg(QString::fromLatin1(b.window), QString::fromLatin1(b.box), text)
+            SCOPED_TRACE(QStringLiteral("%1.%2 „%3“")
+                             .arg(QString::fromLatin1(b.window), QString::fromLatin1(b.box), text)
                              .toStdString());
             Windows windows;
             const std::unique_ptr<QWidget> window = windows.make(QString::fromLatin1(b.window));

@@ -383,7 +383,6 @@ TEST_F(frmPrijemSecTest, DepotModeStartsWithEnterInTheEnvelopeBox) {
     EXPECT_EQ(host.fileName(), QStringLiteral("241209_123_Eva_1.txt"));
 }
 
-
 // The hand-over date box takes a date typed over its text key by key, as the period windows' date boxes do, and
 // refuses a text that is no date, keeping the date proposed.
 TEST_F(frmPrijemSecTest, TheHandOverDateTakesADateTypedOverItsText) {
@@ -403,7 +402,8 @@ TEST_F(frmPrijemSecTest, TheHandOverDateTakesADateTypedOverItsText) {
         EXPECT_EQ(date->date(), refused ? proposed : QDate(2025, 12, 1));
         if (refused) {
             ASSERT_FALSE(prompts.records().empty());
-            EXPECT_TRUE(prompts.records().back().text.startsWith(QStringLiteral("dtDek: „32.12.2025“ není platné datum")))
+            EXPECT_TRUE(
+                prompts.records().back().text.startsWith(QStringLiteral("dtDek: „32.12.2025“ není platné datum")))
                 << prompts.records().back().text.toStdString();
             continue;
         }
