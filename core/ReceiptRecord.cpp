@@ -1,5 +1,6 @@
 #include "core/ReceiptRecord.h"
 
+#include "core/SavedReceiptKind.h"
 #include "platform/IniDocument.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
@@ -430,34 +431,54 @@ qsizetype codeCount(const std::filesystem::path& file) {
 }
 
 Result<std::filesystem::path> keepAndEmptyBarcode(const std::filesystem::path& barcodeFile, const QDateTime& now,
-                                                  bool unfinished) {
+                                                  BarcodeCodes whose) {
     std::filesystem::path kept;
     if (codeCount(barcodeFile) > 0) {
         const std::filesystem::path folder = barcodeFile.parent_path();
         const QString stamp = now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
         kept = folder / TextFiles::toPath(QStringLiteral("Barcode_%1.txt").arg(stamp));
-        // Two starts within one second must not put one kept file over the other.
-        for (int n = 2; TextFiles::exists(kept); ++n)
+        // Two starts within one second must not put one kept file over the other (nor over the kind of another).
+        for (int n = 2; TextFiles::exists(kept) || TextFiles::exists(SavedReceiptKind::keptFile(kept)); ++n)
             kept = folder / TextFiles::toPath(QStringLiteral("Barcode_%1_%2.txt").arg(stamp).arg(n));
         if (const Status moved = TextFiles::move(barcodeFile, kept); !moved)
             return moved.error();
     }
-    if (const Status emptied = TextFiles::writeAll(barcodeFile, QString()); !emptied) {
-        // The codes are safe in the kept file all the same: the operator must learn where they are.
+    // The codes are safe in the kept file whatever fails below: the operator must learn where they are.
+    const auto failed = [&](const Status& status) -> Error {
         if (kept.empty())
-            return emptied.error();
-        return Error{emptied.error().number,
-                     emptied.message() + QStringLiteral("\r\n") + keptBarcodeText(barcodeFile, kept, unfinished)};
-    }
+            return status.error();
+        return Error{status.error().number,
+                     status.message() + QStringLiteral("\r\n") + keptBarcodeText(barcodeFile, kept, whose)};
+    };
+    // A receipt started into the file must not take the kind of codes no longer in it.
+    const Status kind =
+        kept.empty() ? SavedReceiptKind::removed(barcodeFile) : SavedReceiptKind::renamed(barcodeFile, kept);
+    if (!kind)
+        return failed(kind);
+    if (const Status emptied = TextFiles::writeAll(barcodeFile, QString()); !emptied)
+        return failed(emptied);
     return kept;
 }
 
-QString keptBarcodeText(const std::filesystem::path& barcodeFile, const std::filesystem::path& kept, bool unfinished) {
-    const QString whose =
-        unfinished ? QStringLiteral("kódy nedokončeného příjmu") : QStringLiteral("kódy posledního příjmu");
+QString keptBarcodeText(const std::filesystem::path& barcodeFile, const std::filesystem::path& kept,
+                        BarcodeCodes whose) {
+    const QString name = TextFiles::toQString(barcodeFile.filename());
+    QString codes;
+    switch (whose) {
+    case BarcodeCodes::Unfinished:
+        codes = QStringLiteral("kódy nedokončeného příjmu");
+        break;
+    case BarcodeCodes::OpenPackage:
+        codes = QStringLiteral("kódy otevřeného balíčku, který se neuložil do souboru %1")
+                    .arg(TextFiles::toQString(packageFileBeside(barcodeFile).filename()));
+        break;
+    case BarcodeCodes::LastReceipt:
+        codes = QStringLiteral("kódy posledního příjmu");
+        break;
+    }
     return QStringLiteral("Soubor %1 obsahoval %2 (počet kódů: %3); byl uschován jako %4 a pro nový příjem se "
                           "vyprázdnil.")
-        .arg(TextFiles::toQString(barcodeFile.filename()), whose)
+        .arg(name, codes)
         .arg(codeCount(kept))
         .arg(TextFiles::toQString(kept));
 }

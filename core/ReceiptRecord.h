@@ -108,15 +108,24 @@ qsizetype receiptCodeCount(const Entry& entry);
 // The number of codes in a file; 0 when it is missing or unreadable.
 qsizetype codeCount(const std::filesystem::path& file);
 
+// Whose codes Barcode.txt holds when a start empties it.
+enum class BarcodeCodes {
+    LastReceipt, // the last receipt's complete result (mode AUT leaves its whole result there)
+    Unfinished,  // a receipt's that the record names: it was cut short
+    OpenPackage, // an open package's, which the close of mode AUT in package mode leaves there: not in Barcode.bal
+};
+
 // Empties `barcodeFile` for a new receipt. The codes of a receipt killed while it read into that file are there
 // and nowhere else, so a file that holds codes is first moved aside, byte for byte, as
-// "Barcode_<date>_<time>.txt" beside it (with "_2", "_3", ... when that name is taken). Returns the kept file,
-// empty when there was nothing to keep. `unfinished`: the record names the file as a receipt's (keptBarcodeText).
+// "Barcode_<date>_<time>.txt" beside it (with "_2", "_3", ... when that name is taken). The document kind a save
+// kept beside the file (SavedReceiptKind) is its codes': it follows them to the kept file, or goes with an emptied
+// file's, so that the next receipt into the file is not valued by it. Returns the kept file, empty when there was
+// nothing to keep. `whose` names the codes in the message of a failure (keptBarcodeText).
 Result<std::filesystem::path> keepAndEmptyBarcode(const std::filesystem::path& barcodeFile, const QDateTime& now,
-                                                  bool unfinished);
-// The operator's message about a kept file: the codes of an unfinished receipt when the record named the file as a
-// receipt's, else those of the last receipt into it (mode AUT leaves its whole result there).
-QString keptBarcodeText(const std::filesystem::path& barcodeFile, const std::filesystem::path& kept, bool unfinished);
+                                                  BarcodeCodes whose);
+// The operator's message about a kept file, naming whose codes it holds.
+QString keptBarcodeText(const std::filesystem::path& barcodeFile, const std::filesystem::path& kept,
+                        BarcodeCodes whose);
 
 } // namespace ReceiptRecord
 } // namespace trv

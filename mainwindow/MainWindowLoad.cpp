@@ -87,10 +87,9 @@ Status MainWindowLoad::startAutomatic() {
     const std::filesystem::path folder = m_logic.state().gDatovyAdresar;
     const std::filesystem::path file = folder / TextFiles::toPath(kBarcodeFile);
     m_keptBarcode.clear();
-    // Unfinished only when a receipt into it was cut short; else they are the last receipt's complete result.
-    m_keptUnfinished = ReceiptRecord::find(m_logic.state().config.programFolder(), file).has_value();
+    m_keptCodes = ReceiptStartSteps::barcodeCodes(m_logic.state(), file);
     const Result<std::filesystem::path> kept =
-        ReceiptRecord::keepAndEmptyBarcode(file, m_logic.clock().now(), m_keptUnfinished);
+        ReceiptRecord::keepAndEmptyBarcode(file, m_logic.clock().now(), m_keptCodes);
     if (!kept.ok())
         return Status(kept.error());
     m_keptBarcode = kept.value();
@@ -139,11 +138,17 @@ bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>&
             // A receipt of Barcode.txt kept above is told with the kept file.
             continue;
         } else if (const qsizetype codes = ReceiptRecord::receiptCodeCount(entry); codes > 0) {
+            // Barcode.txt names no day, desk or SM: no append takes it, only the take-up, from what the record keeps.
+            const QString road =
+                ReceiptStartSteps::appendable(TextFiles::toQString(entry.file.filename()))
+                    ? QStringLiteral("když k souboru připíšete (přidání do existujícího souboru) a příjem uložíte")
+                    : QStringLiteral("když ho převezmete (na otázku při spuštění programu v režimu STD odpovíte "
+                                     "Ano) a příjem uložíte");
             parts << QStringLiteral("Příjem do souboru %1 (počet kódů: %2) nebyl uložen: co zapisuje až uložení "
-                                    "příjmu (exporty, výčetka, denní součty), chybí.\r\nPříjem dokončíte, když k "
-                                    "souboru připíšete (přidání do existujícího souboru) a příjem uložíte.")
+                                    "příjmu (exporty, výčetka, denní součty), chybí.\r\nPříjem dokončíte, %3.")
                          .arg(TextFiles::toQString(entry.file))
-                         .arg(codes);
+                         .arg(codes)
+                         .arg(road);
         } else {
             // Killed before its first code: nothing to take up, and nothing to tell at every start.
             (void)ReceiptRecord::ended(programFolder, entry.file);
@@ -153,7 +158,7 @@ bool MainWindowLoad::tellUnfinishedWork(const std::vector<ReceiptRecord::Entry>&
             takeUp = entry.receipt;
     }
     if (!m_keptBarcode.empty())
-        parts << ReceiptRecord::keptBarcodeText(barcode, m_keptBarcode, m_keptUnfinished);
+        parts << ReceiptRecord::keptBarcodeText(barcode, m_keptBarcode, m_keptCodes);
     if (parts.isEmpty())
         return false;
     QString text = parts.join(QStringLiteral("\r\n\r\n"));

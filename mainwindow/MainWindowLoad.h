@@ -55,7 +55,7 @@ private:
 
     MainWindowLogic& m_logic;
     std::filesystem::path m_keptBarcode;
-    bool m_keptUnfinished = false;
+    ReceiptRecord::BarcodeCodes m_keptCodes = ReceiptRecord::BarcodeCodes::LastReceipt;
 };
 
 } // namespace trv

@@ -118,6 +118,13 @@ Result<ReceiptStart::View> ReceiptStart::load() const {
     return view;
 }
 
+DocumentKind ReceiptStart::druhSouboru(const QString& chosenFile) const {
+    const Result<std::filesystem::path> folder = dataFolder();
+    if (!folder.ok() || chosenFile.isEmpty())
+        return DocumentKind::Faktura;
+    return ReceiptStartSteps::druhSouboru(m_state, folder.value() / TextFiles::toPath(chosenFile));
+}
+
 Receipt ReceiptStart::newReceipt(const std::filesystem::path& file, bool created) const {
     Receipt receipt = ReceiptStartSteps::novyPrijem(m_state, Receipt::Start::CashDesk, file, created, m_clock.today());
     receipt.druh = m_druh;

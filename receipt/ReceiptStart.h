@@ -72,6 +72,9 @@ public:
         Error error;
     };
     Outcome start(const ReceiptStartInput& input);
+    // The document kind the file chosen for appending goes on with (ReceiptStartSteps::druhSouboru): the dialog
+    // presets it.
+    DocumentKind druhSouboru(const QString& chosenFile) const;
 
     // The name of a new day data file: date, cash desk, "_", order, ".txt".
     static QString newFileName(const QString& datum, const QString& pokladni, const QString& poradi);

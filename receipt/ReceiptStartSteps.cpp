@@ -8,8 +8,9 @@
 #include "core/CPolozka.h"
 #include "core/CStrav.h"
 #include "core/ReaderControl.h"
-#include "platform/Conventions.h"
+#include "core/SavedReceiptKind.h"
 #include "core/SettingsLoader.h"
+#include "platform/Conventions.h"
 #include "platform/Prompts.h"
 #include "platform/SerialSettings.h"
 #include "platform/TextFiles.h"
@@ -58,21 +59,39 @@ QString ReceiptStartSteps::outOfRangeText(const QString& fileName, const Error& 
            error.message;
 }
 
+bool ReceiptStartSteps::appendable(const QString& fileName) {
+    const std::optional<DayFileName> name = DayFileName::parse(fileName);
+    return name && !name->poradi.isEmpty();
+}
+
 std::optional<ReceiptStartSteps::ChooseError>
 ReceiptStartSteps::choose(const std::filesystem::path& folder, const QString& fileName, Chosen& chosen) const {
-    const std::optional<DayFileName> name = DayFileName::parse(fileName);
-    if (!name || name->poradi.isEmpty())
+    if (!appendable(fileName))
         return ChooseError{ChooseFailure::UnknownForm, Error{0, unknownFormText(fileName)}};
-    const std::filesystem::path file = folder / TextFiles::toPath(fileName);
-    const Result<QStringList> lines = TextFiles::readLines(file);
-    if (!lines.ok())
-        return ChooseError{ChooseFailure::Unreadable, lines.error()};
-    // The booking empties the receipt first: the file's codes are all it will weigh.
-    if (m_state.gColStrav && !m_state.gColStrav->vahaKodu(lines.value()))
-        return ChooseError{ChooseFailure::OutOfRange, Error{0, Booking::souborMimoRozsahText(file)}};
-    chosen.name = *name;
-    chosen.lines = lines.value();
+    QStringList lines;
+    if (auto refused = readLines(folder / TextFiles::toPath(fileName), lines))
+        return refused;
+    chosen.name = *DayFileName::parse(fileName);
+    chosen.lines = lines;
     return std::nullopt;
+}
+
+std::optional<ReceiptStartSteps::ChooseError> ReceiptStartSteps::readLines(const std::filesystem::path& file,
+                                                                           QStringList& lines) const {
+    const Result<QStringList> read = TextFiles::readLines(file);
+    if (!read.ok())
+        return ChooseError{ChooseFailure::Unreadable, read.error()};
+    // The booking empties the receipt first: the file's codes are all it will weigh.
+    if (m_state.gColStrav && !m_state.gColStrav->vahaKodu(read.value()))
+        return ChooseError{ChooseFailure::OutOfRange, Error{0, Booking::souborMimoRozsahText(file)}};
+    lines = read.value();
+    return std::nullopt;
+}
+
+DocumentKind ReceiptStartSteps::druhSouboru(const AppState& state, const std::filesystem::path& file) {
+    if (const auto entry = ReceiptRecord::find(state.config.programFolder(), file))
+        return entry->receipt.druh;
+    return SavedReceiptKind::of(file);
 }
 
 ReceiptStartSteps::Booked ReceiptStartSteps::bookStoredLines(const QStringList& lines, const Receipt& receipt,
@@ -165,15 +184,25 @@ void ReceiptStartSteps::rememberReceipt(Receipt& receipt, const DayFileName& nam
 Status ReceiptStartSteps::emptyBarcode(const std::filesystem::path& folder, const QString& fileName,
                                        const QDateTime& now) {
     const std::filesystem::path file = folder / TextFiles::toPath(fileName);
-    // Unfinished only when a receipt into it was cut short; else they are the last receipt's complete result.
-    const bool unfinished = ReceiptRecord::find(m_state.config.programFolder(), file).has_value();
-    const Result<std::filesystem::path> kept = ReceiptRecord::keepAndEmptyBarcode(file, now, unfinished);
+    const ReceiptRecord::BarcodeCodes whose = barcodeCodes(m_state, file);
+    const Result<std::filesystem::path> kept = ReceiptRecord::keepAndEmptyBarcode(file, now, whose);
     if (!kept.ok())
         return Status(kept.error());
     if (!kept.value().empty())
-        m_prompts.message(ReceiptRecord::keptBarcodeText(file, kept.value(), unfinished), Prompts::Buttons::Ok,
+        m_prompts.message(ReceiptRecord::keptBarcodeText(file, kept.value(), whose), Prompts::Buttons::Ok,
                           Prompts::Icon::Exclamation);
     return {};
+}
+
+ReceiptRecord::BarcodeCodes ReceiptStartSteps::barcodeCodes(const AppState& state,
+                                                            const std::filesystem::path& barcodeFile) {
+    if (ReceiptRecord::find(state.config.programFolder(), barcodeFile))
+        return ReceiptRecord::BarcodeCodes::Unfinished;
+    // Mode AUT in package mode ends by closing the program, which leaves the open package's codes there: the packages
+    // saved before it are in Barcode.bal.
+    if (state.sw.gFBalicky && konecPodleRezimu(state.gMode) == KonecPrijmu::Aut)
+        return ReceiptRecord::BarcodeCodes::OpenPackage;
+    return ReceiptRecord::BarcodeCodes::LastReceipt;
 }
 
 } // namespace trv

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/DayFileName.h"
+#include "core/DocumentKind.h"
 #include "core/Receipt.h"
+#include "core/ReceiptRecord.h"
 #include "platform/Result.h"
 
 #include <QDateTime>
@@ -43,7 +45,17 @@ public:
     };
     std::optional<ChooseError> choose(const std::filesystem::path& folder, const QString& fileName,
                                       Chosen& chosen) const;
+    // The lines of `file` as choose() reads them, for a receipt whose facts do not come from its file's name (one
+    // taken up from the record, which keeps them: Barcode.txt names none).
+    std::optional<ChooseError> readLines(const std::filesystem::path& file, QStringList& lines) const;
+    // Whether the append road takes a file of this name: a day file of a known form.
+    static bool appendable(const QString& fileName);
     static QString unknownFormText(const QString& fileName);
+
+    // The document kind a receipt that goes on in `file` is of: that of the unsaved receipt the record keeps of the
+    // file, else the one its save kept beside it, else the plain kind. Its codes were valued by it, and so are the
+    // codes appended to them: the start dialogs preset it when the file is chosen for appending.
+    static DocumentKind druhSouboru(const AppState& state, const std::filesystem::path& file);
     // What both starts tell of a chosen file whose codes pass the money range: the file at fault on the first line,
     // the reason on the second.
     static QString outOfRangeText(const QString& fileName, const Error& error);
@@ -82,6 +94,9 @@ public:
     // Empties Barcode.txt in `folder` for a receipt that reads into it; codes it still holds (a receipt killed
     // while reading into it) are kept in a file of their own first, and the operator is told its name.
     Status emptyBarcode(const std::filesystem::path& folder, const QString& fileName, const QDateTime& now);
+    // Whose codes Barcode.txt holds when a start empties it: a receipt's that the record names (cut short), an open
+    // package's that the close of mode AUT in package mode left there, else the last receipt's complete result.
+    static ReceiptRecord::BarcodeCodes barcodeCodes(const AppState& state, const std::filesystem::path& barcodeFile);
 
     // The receipt a start makes of `file` (empty for none), what every start gives it alike: its road, the working
     // mode chosen for it (the safe bag's own; else the daily safe bag or the cash desk), the program's mode that ends

@@ -19,8 +19,13 @@ Status ReceiptTakeUp::start(Receipt receipt) {
     if (!m_state.gColStrav)
         return Error{0, QStringLiteral("Typy stravenek nejsou načteny.")};
     ReceiptStartSteps steps(m_state, m_prompts, m_host);
+    // The record keeps the receipt whole: its day, desk or SM, operator and kinds come from it, not from its file's
+    // name (Barcode.txt names none). A record written before it kept the receipt names its file alone: what the
+    // file's name tells comes from it.
+    const bool whole = !receipt.gDatumPrijmu.isEmpty();
     ReceiptStartSteps::Chosen chosen;
-    if (const auto refusal = steps.choose(folder, name, chosen)) {
+    const auto refusal = whole ? steps.readLines(receipt.soubor, chosen.lines) : steps.choose(folder, name, chosen);
+    if (refusal) {
         if (refusal->kind == ReceiptStartSteps::ChooseFailure::OutOfRange)
             return Error{refusal->error.number, ReceiptStartSteps::outOfRangeText(name, refusal->error)};
         return Error{refusal->error.number, QStringLiteral("Příjem do souboru %1 nelze převzít: %2")
@@ -41,8 +46,7 @@ Status ReceiptTakeUp::start(Receipt receipt) {
             steps.switchOn(m_state.config.DejText(QStringLiteral("frmHlavni"), QStringLiteral("PokusNeexPort"))))
         return Error{failure->error.number, failure->description()};
     m_state.gDatovyAdresar = folder;
-    // A record written before it kept the receipt names its file alone: what the file's name tells comes from it.
-    if (receipt.gDatumPrijmu.isEmpty())
+    if (!whole)
         ReceiptStartSteps::rememberReceipt(receipt, chosen.name);
     const auto booked = steps.bookStoredLines(chosen.lines, receipt,
                                               receipt.start == Receipt::Start::Sm ? ReceiptStartSteps::Start::Sm

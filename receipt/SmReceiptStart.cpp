@@ -271,6 +271,13 @@ SmReceiptStart::Outcome SmReceiptStart::start(const SmReceiptInput& input) {
     return {Kind::Closed, {}, Prompts::Icon::None, false, {}};
 }
 
+DocumentKind SmReceiptStart::druhSouboru(const QString& chosenFile) const {
+    const Result<std::filesystem::path> folder = dataFolder();
+    if (!folder.ok() || chosenFile.isEmpty())
+        return DocumentKind::Faktura;
+    return ReceiptStartSteps::druhSouboru(m_state, folder.value() / TextFiles::toPath(chosenFile));
+}
+
 void SmReceiptStart::sortingMode(bool on) {
     m_host.setCaption(text(on ? "TRVTrid" : "TRVZpracStrav"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DocumentKind.h"
 #include "core/Receipt.h"
 #include "platform/Currency.h"
 #include "platform/Prompts.h"
@@ -95,6 +96,9 @@ public:
         Error error;
     };
     Outcome start(const SmReceiptInput& input);
+    // The document kind the file chosen for appending goes on with (ReceiptStartSteps::druhSouboru): the dialog
+    // presets it.
+    DocumentKind druhSouboru(const QString& chosenFile) const;
 
     // The sorting-mode box changed: the main window's caption tells the mode, and while it is on the ends of
     // receipts keep the closing window hidden.

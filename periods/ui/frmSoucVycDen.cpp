@@ -2,12 +2,12 @@
 
 #include "core/AppState.h"
 #include "core/CColStrav.h"
-#include "periods/ui/DateField.h"
 #include "periods/ui/SummaryWidgets.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/ProgressWindow.h"
 #include "summaries/PeriodLoader.h"
 
@@ -26,7 +26,7 @@ frmSoucVycDen::frmSoucVycDen(const PeriodServices& services, Printer& printer, Q
       m_souhrn(services) {
     m_ui->setupUi(this);
     periodsui::setupResultBox(m_ui->rtbVyc);
-    periodsui::setupDateField(m_ui->dt1, m_ui->Label1, m_services.prompts);
+    setupDateField(m_ui->dt1, m_ui->Label1, m_services.prompts);
     connect(m_ui->cmdVyp, &QPushButton::clicked, this, &frmSoucVycDen::cmdVyp_Click);
     connect(m_ui->cmdPrint, &QPushButton::clicked, this, &frmSoucVycDen::cmdPrint_Click);
     connect(m_ui->cmdEnd, &QPushButton::clicked, this, &frmSoucVycDen::cmdEnd_Click);

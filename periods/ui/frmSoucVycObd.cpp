@@ -6,13 +6,13 @@
 
 #include "core/AppState.h"
 #include "core/CColStrav.h"
-#include "periods/ui/DateField.h"
 #include "periods/ui/SummaryWidgets.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/ProgressWindow.h"
 #include "reports/PeriodPrint.h"
 #include "reports/SmReports.h"
@@ -51,9 +51,9 @@ frmSoucVycObd::frmSoucVycObd(const PeriodServices& services, Hooks hooks, QWidge
     : QDialog(parent), m_ui(std::make_unique<Ui::frmSoucVycObd>()), m_services(services), m_hooks(std::move(hooks)) {
     m_ui->setupUi(this);
     periodsui::setupResultBox(m_ui->rtbVyc);
-    periodsui::setupDateField(m_ui->dt1, m_ui->Label1, m_services.prompts);
-    periodsui::setupDateField(m_ui->dt2, m_ui->Label2, m_services.prompts);
-    periodsui::setupDateField(m_ui->dtDek, m_ui->Label5, m_services.prompts);
+    setupDateField(m_ui->dt1, m_ui->Label1, m_services.prompts);
+    setupDateField(m_ui->dt2, m_ui->Label2, m_services.prompts);
+    setupDateField(m_ui->dtDek, m_ui->Label5, m_services.prompts);
     connect(m_ui->cmdVyp, &QPushButton::clicked, this, &frmSoucVycObd::cmdVyp_Click);
     connect(m_ui->cmbDuplicity, &QPushButton::clicked, this, &frmSoucVycObd::cmbDuplicity_Click);
     connect(m_ui->cmdSaveTicketsAs, &QPushButton::clicked, this, &frmSoucVycObd::cmdSaveTicketsAs_Click);

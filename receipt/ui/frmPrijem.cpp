@@ -66,8 +66,10 @@ void frmPrijem::optNovy_Click(bool checked) {
 }
 
 void frmPrijem::optPrid_Click(bool checked) {
-    if (checked)
-        fileChoice().chooseAppend();
+    if (!checked)
+        return;
+    fileChoice().chooseAppend();
+    presetKind();
 }
 
 void frmPrijem::optBarC_Click(bool checked) {
@@ -85,8 +87,19 @@ ReceiptFileChoice frmPrijem::fileChoice() const {
 
 // Appending needs a file chosen in the list: Ctrl+click takes the choice away again, and the start with it.
 void frmPrijem::listDataS_Click() {
-    if (m_ui->optPrid->isChecked())
-        m_ui->btnPrijem->setEnabled(!m_ui->listDataS->selectedItems().isEmpty());
+    if (!m_ui->optPrid->isChecked())
+        return;
+    m_ui->btnPrijem->setEnabled(!m_ui->listDataS->selectedItems().isEmpty());
+    presetKind();
+}
+
+// The codes a file holds were valued by the kind of the receipt that read them: the codes appended to them are of
+// the same kind, unless the operator chooses another.
+void frmPrijem::presetKind() {
+    const QList<QListWidgetItem*> chosen = m_ui->listDataS->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    m_ui->cmbTypSeku->setEditText(textDruhuDokladu(m_start.druhSouboru(chosen.front()->text())));
 }
 
 void frmPrijem::flbDataS_Click() {

@@ -42,6 +42,7 @@ private:
     void listDataS_Click();
     void flbDataS_Click();
     void cmbTypSeku_Click(int index);
+    void presetKind();
 
     ReceiptFileChoice fileChoice() const;
     ReceiptStartInput input() const;

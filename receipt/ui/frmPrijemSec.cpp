@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "platform/ui/ControlText.h"
+#include "platform/ui/DateField.h"
 #include "receipt/ui/frmZakaznik.h"
 #include "ui_frmPrijemSec.h"
 
@@ -42,6 +43,7 @@ frmPrijemSec::frmPrijemSec(AppState& state, Prompts& prompts, const Clock& clock
     connect(m_ui->UpDownTyden, &QSpinBox::valueChanged, this, &frmPrijemSec::UpDownTyden_Change);
     m_ui->txtSM->installEventFilter(this);
     m_ui->txtIdentObalky->installEventFilter(this);
+    setupDateField(m_ui->dtDek, m_ui->Label7, m_prompts);
     Form_Load();
 }
 
@@ -226,8 +228,10 @@ void frmPrijemSec::optNovy_Click(bool checked) {
 }
 
 void frmPrijemSec::optPrid_Click(bool checked) {
-    if (checked)
-        fileChoice().chooseAppend();
+    if (!checked)
+        return;
+    fileChoice().chooseAppend();
+    presetKind();
 }
 
 void frmPrijemSec::optBarC_Click(bool checked) {
@@ -240,8 +244,22 @@ void frmPrijemSec::txtSoubor_Change() {
 }
 
 void frmPrijemSec::listDataS_Click() {
-    if (!m_ui->listDataS->selectedItems().isEmpty())
-        m_ui->btnPrijem->setEnabled(true);
+    if (m_ui->listDataS->selectedItems().isEmpty())
+        return;
+    m_ui->btnPrijem->setEnabled(true);
+    if (m_ui->optPrid->isChecked())
+        presetKind();
+}
+
+// The codes a file holds were valued by the kind of the receipt that read them: the codes appended to them are of
+// the same kind, unless the operator chooses another. The plain kind is the list's own entry.
+void frmPrijemSec::presetKind() {
+    const QList<QListWidgetItem*> chosen = m_ui->listDataS->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    const DocumentKind druh = m_start.druhSouboru(chosen.front()->text());
+    m_ui->cmbTypSeku->setEditText(druh == DocumentKind::Faktura ? m_ui->cmbTypSeku->itemText(0)
+                                                                : textDruhuDokladu(druh));
 }
 
 void frmPrijemSec::flbDataS_Click() {

@@ -50,6 +50,7 @@ private:
     void btnVen_Click();
     void chkSorting_Click(bool checked);
     void cmbTypSeku_Click(int index);
+    void presetKind();
     void optNovy_Click(bool checked);
     void optPrid_Click(bool checked);
     void optBarC_Click(bool checked);

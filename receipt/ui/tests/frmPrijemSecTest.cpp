@@ -6,6 +6,7 @@
 #include "receipt/ui/tests/TypeKeys.h"
 #include "testsupport/GuiTestHelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <string_view>
 
 using namespace trv;
 using test::child;
@@ -380,3 +383,34 @@ TEST_F(frmPrijemSecTest, DepotModeStartsWithEnterInTheEnvelopeBox) {
     EXPECT_EQ(host.fileName(), QStringLiteral("241209_123_Eva_1.txt"));
 }
 
+// The hand-over date box takes a date typed over its text key by key, as the period windows' date boxes do, and
+// refuses a text that is no date, keeping the date proposed.
+TEST_F(frmPrijemSecTest, TheHandOverDateTakesADateTypedOverItsText) {
+    state.sw.gFDatumOdvodu = true;
+    for (const char* typed : {"32.12.2025", "1.12.2025"}) {
+        SCOPED_TRACE(typed);
+        auto w = open();
+        auto* date = child<QDateEdit>(w.get(), "dtDek");
+        const QDate proposed = date->date();
+        QApplication::setActiveWindow(w.get());
+        date->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        for (const char key : std::string_view(typed))
+            QTest::keyClick(date, key);
+        child<QLineEdit>(w.get(), "txtSM")->setFocus();
+        const bool refused = QString::fromLatin1(typed).startsWith(u'3');
+        EXPECT_EQ(date->date(), refused ? proposed : QDate(2025, 12, 1));
+        if (refused) {
+            ASSERT_FALSE(prompts.records().empty());
+            EXPECT_TRUE(
+                prompts.records().back().text.startsWith(QStringLiteral("dtDek: „32.12.2025“ není platné datum")))
+                << prompts.records().back().text.toStdString();
+            continue;
+        }
+        child<QLineEdit>(w.get(), "txtSM")->setText(QStringLiteral("007"));
+        child<QLineEdit>(w.get(), "txtOperator")->setText(QStringLiteral("Eva"));
+        child<QPushButton>(w.get(), "btnPrijem")->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(host.startedReceipt().gDatumOdvodu, QDate(2025, 12, 1));
+    }
+}

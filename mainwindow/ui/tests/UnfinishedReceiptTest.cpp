@@ -1,0 +1,313 @@
+// A receipt a kill left unsaved, as the next start tells it and the operator takes it up or goes on with it: the
+// whole program over a copy of the sample installation, its windows answered as an operator answers them, a kill
+// played by dropping the program without closing anything.
+#include "core/AppState.h"
+#include "core/CColStrav.h"
+#include "core/ReceiptRecord.h"
+#include "core/SavedReceiptKind.h"
+#include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/ReceiptControl.h"
+#include "mainwindow/ui/VerticalMenu.h"
+#include "mainwindow/ui/tests/ReceiptDriving.h"
+#include "mainwindow/ui/tests/WholeProgramFixture.h"
+#include "platform/ProfileFile.h"
+#include "platform/TextFiles.h"
+#include "testsupport/GuiTestHelpers.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <memory>
+#include <optional>
+
+using namespace trv;
+using namespace trv::test::driving;
+using trv::test::child;
+using trv::test::fileBytes;
+using trv::test::linesOf;
+
+namespace {
+
+// Sample codes: Alfa 100, Delta 75; holiday cheques Kappa (2 thousand in its digits 13 to 15, 200 in its value
+// field) and Lambda (95).
+const QString kAlfa = QStringLiteral("1012342601005");
+const QString kDelta = QStringLiteral("4000000000755");
+const QString kKappa = QStringLiteral("810000000000002007");
+const QString kLambda = QStringLiteral("82000000000000009504");
+
+using Program = trv::test::WholeProgram<trv::ScriptedPrompts>;
+
+class UnfinishedReceiptTest : public ::testing::Test {
+protected:
+    UnfinishedReceiptTest() { freshFolder(); }
+
+    // A new copy of the sample installation for the program to run over.
+    void freshFolder() {
+        program.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        EXPECT_TRUE(m_dir->isValid());
+        folder = TextFiles::toPath(m_dir->path());
+        std::filesystem::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/../../../../sample")), folder,
+                              std::filesystem::copy_options::recursive);
+        dataFolder = folder / "data";
+    }
+
+    // The customer switches at these positions on (the sample's recognition, 14 and 21, stays on).
+    void switches(std::initializer_list<int> on) {
+        QString firma(44, u'0');
+        for (const int position : {14, 21})
+            firma[position - 1] = u'1';
+        for (const int position : on)
+            firma[position - 1] = u'1';
+        set(QStringLiteral("Firma"), QStringLiteral("FirmaID"), firma);
+    }
+    void set(const QString& section, const QString& key, const QString& value) {
+        ASSERT_TRUE(ProfileFile::write(folder / "TRV7300.ini", section, key, value).ok());
+    }
+
+    // The program starts over the folder and loads its main window; `answer` answers the start's question whether
+    // to take up a receipt a kill left, when one is queued.
+    bool start(std::optional<Prompts::Answer> answer = std::nullopt) {
+        program = std::make_unique<Program>(folder);
+        program->create();
+        if (answer)
+            program->prompts.queueAnswer(*answer);
+        return program->window->Form_Load();
+    }
+    // The program dies without a word: nothing is closed, saved or removed.
+    void kill() { program.reset(); }
+
+    MainWindowLogic& logic() const { return program->window->logic(); }
+    trv::ScriptedPrompts& prompts() const { return program->prompts; }
+    void clickMenu(int item) const { child<VerticalMenu>(program->window.get(), "vmnNab")->itemButton(item)->click(); }
+
+    // The reader sends the codes; each is on disk in the receipt's file once the receipt box shows it.
+    void read(const QStringList& codes) {
+        program->port.deliver(linesOf(codes));
+        ASSERT_TRUE(trv::test::waitUntil([&] { return logic().rtbStrav().text().contains(codes.last()); }));
+    }
+    // "Ukončení příjmu" → "Ulož": the statement the closing window showed.
+    QString endAndSave() {
+        QString shown;
+        modals.on(QStringLiteral("frmUkonceniPr"), [&shown](QWidget* closing) {
+            shown = child<QPlainTextEdit>(closing, "rtbTextSouc")->toPlainText();
+            child<QPushButton>(closing, "btnUloz")->click();
+            if (closing->isVisible())
+                static_cast<QDialog*>(closing)->done(QDialog::Rejected);
+        });
+        clickMenu(4);
+        return shown;
+    }
+    // Whether any prompt so far asked to take up a receipt.
+    bool takeUpOffered() const {
+        for (const auto& record : prompts().records())
+            if (record.text.contains(QStringLiteral("nyní?")))
+                return true;
+        return false;
+    }
+    bool recorded() const { return TextFiles::exists(ReceiptRecord::recordFile(folder)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::filesystem::path folder;
+    std::filesystem::path dataFolder;
+    std::unique_ptr<Program> program;
+    ModalDriver modals;
+};
+
+// The start dialog reading into Barcode.txt: the cash-desk dialog, or the SM dialog of statement mode.
+std::function<void(QWidget*)> startBarcode() {
+    return [](QWidget* dialog) {
+        child<QRadioButton>(dialog, "optBarC")->click();
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    };
+}
+
+} // namespace
+
+// A receipt read into Barcode.txt and killed is taken up at the next start from what the record kept of it (its
+// day, its road, its kind): it runs on in Barcode.txt with its codes once each, its save keeps them, and the start
+// after the save has nothing to offer.
+TEST_F(UnfinishedReceiptTest, ABarcodeReceiptKilledIsTakenUpAndSaved) {
+    for (const bool sm : {false, true}) {
+        SCOPED_TRACE(sm ? "SM dialog" : "cash-desk dialog");
+        freshFolder();
+        switches(sm ? std::initializer_list<int>{10} : std::initializer_list<int>{});
+        const QString dialog = sm ? QStringLiteral("frmPrijemSec") : QStringLiteral("frmPrijem");
+        modals.on(dialog, startBarcode());
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(logic().receipt().receiving());
+        read({kAlfa, kDelta});
+        kill();
+
+        const std::filesystem::path barcode = dataFolder / "Barcode.txt";
+        modals.seen.clear();
+        ASSERT_TRUE(start(Prompts::Answer::Yes));
+        EXPECT_TRUE(takeUpOffered());
+        // No append takes Barcode.txt: the notice names the road that does.
+        const QString notice = prompts().records().front().text;
+        EXPECT_TRUE(notice.contains(QStringLiteral("když ho převezmete"))) << notice.toStdString();
+        EXPECT_FALSE(notice.contains(QStringLiteral("přidání do existujícího souboru"))) << notice.toStdString();
+        ASSERT_TRUE(logic().receipt().receiving()) << prompts().texts().join(u'\n').toStdString();
+        EXPECT_FALSE(modals.seen.contains(dialog)) << modals.seen.join(u' ').toStdString();
+        EXPECT_TRUE(TextFiles::sameFile(logic().prijem().soubor, barcode));
+        EXPECT_EQ(logic().prijem().start, sm ? Receipt::Start::Sm : Receipt::Start::CashDesk);
+        EXPECT_EQ(fileBytes(barcode), linesOf({kAlfa, kDelta}));
+        EXPECT_EQ(program->state.gColStrav->kodyVsechTypu().size(), 2);
+        EXPECT_EQ(logic().rtbStrav().text().count(kAlfa), 1);
+        EXPECT_EQ(logic().rtbStrav().text().count(kDelta), 1);
+
+        const QString statement = endAndSave();
+        EXPECT_TRUE(statement.contains(QStringLiteral("175,00"))) << statement.toStdString();
+        EXPECT_FALSE(logic().receipt().receiving());
+        EXPECT_FALSE(recorded());
+        EXPECT_EQ(fileBytes(barcode), linesOf({kAlfa, kDelta}));
+        if (sm) {
+            // Statement mode writes the statement file of the receipt, each code on its line once.
+            const QByteArray statementFile = fileBytes(dataFolder / "Barcode.vyc");
+            EXPECT_EQ(statementFile.count(kAlfa.toLatin1()), 1) << statementFile.toStdString();
+            EXPECT_EQ(statementFile.count(kDelta.toLatin1()), 1) << statementFile.toStdString();
+        }
+        kill();
+
+        // The next start has nothing to take up: it opens the start dialog as always.
+        modals.on(dialog, [](QWidget* d) { child<QPushButton>(d, "btnVen")->click(); });
+        modals.seen.clear();
+        ASSERT_TRUE(start());
+        EXPECT_FALSE(takeUpOffered()) << prompts().texts().join(u'\n').toStdString();
+        EXPECT_TRUE(modals.seen.contains(dialog));
+        kill();
+    }
+}
+
+namespace {
+
+// How the file appended to came to hold a holiday receipt's codes.
+enum class Held {
+    Killed, // a holiday receipt read into it was killed, and "Ne" answered the take-up at the next start
+    Saved,  // a holiday receipt saved into it: its kind kept beside it
+};
+
+struct AppendCase {
+    const char* name;
+    bool sm; // the SM dialog of statement mode, else the cash-desk dialog
+    Held held;
+};
+
+class AppendGoesOnInTheKind : public UnfinishedReceiptTest, public ::testing::WithParamInterface<AppendCase> {};
+
+} // namespace
+
+// The append road to a file of a holiday receipt goes on as a holiday receipt: the start dialog, its file chosen,
+// shows the kind its codes were valued by, and the statement of the receipt started so values Kappa by its thousands.
+TEST_P(AppendGoesOnInTheKind, TheStartDialogPresetsTheKindOfTheChosenFile) {
+    const AppendCase& c = GetParam();
+    switches(c.sm ? std::initializer_list<int>{10} : std::initializer_list<int>{});
+    const QString dialog = c.sm ? QStringLiteral("frmPrijemSec") : QStringLiteral("frmPrijem");
+    QString fileName = QStringLiteral("261210101_1.txt");
+    if (c.held == Held::Killed) {
+        modals.on(dialog, [sm = c.sm](QWidget* d) {
+            child<QComboBox>(d, "cmbTypSeku")->setEditText(QStringLiteral("Dovolena"));
+            if (!sm) {
+                startCashDesk(QStringLiteral("1"))(d);
+                return;
+            }
+            child<QLineEdit>(d, "txtSM")->setText(QStringLiteral("123"));
+            child<QLineEdit>(d, "txtOperator")->setText(QStringLiteral("Eva"));
+            child<QPushButton>(d, "btnPrijem")->click();
+        });
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(logic().receipt().receiving());
+        fileName = TextFiles::toQString(logic().prijem().soubor.filename());
+        read({kKappa, kAlfa});
+        kill();
+    } else {
+        if (c.sm)
+            fileName = QStringLiteral("261210_123_Eva_1.txt");
+        ASSERT_TRUE(TextFiles::writeBytes(dataFolder / TextFiles::toPath(fileName), linesOf({kKappa, kAlfa})).ok());
+        ASSERT_TRUE(SavedReceiptKind::keep(dataFolder / TextFiles::toPath(fileName), DocumentKind::Dovolena).ok());
+    }
+
+    QString preset;
+    modals.on(dialog, [&preset, fileName](QWidget* d) {
+        child<QRadioButton>(d, "optPrid")->click();
+        auto* list = child<QListWidget>(d, "listDataS");
+        const auto items = list->findItems(fileName, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        list->setCurrentItem(items.front());
+        preset = child<QComboBox>(d, "cmbTypSeku")->currentText();
+        child<QPushButton>(d, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start(c.held == Held::Killed ? std::optional(Prompts::Answer::No) : std::nullopt));
+    EXPECT_EQ(c.held == Held::Killed, takeUpOffered());
+    ASSERT_TRUE(logic().receipt().receiving()) << prompts().texts().join(u'\n').toStdString();
+    EXPECT_EQ(preset.toStdString(), "Dovolena");
+    EXPECT_EQ(logic().prijem().druh, DocumentKind::Dovolena);
+    const QString statement = endAndSave();
+    EXPECT_TRUE(statement.contains(QStringLiteral("2 100,00"))) << statement.toStdString();
+    EXPECT_FALSE(recorded());
+}
+
+INSTANTIATE_TEST_SUITE_P(, AppendGoesOnInTheKind,
+                         ::testing::Values(AppendCase{"CashDeskKilled", false, Held::Killed},
+                                           AppendCase{"CashDeskSaved", false, Held::Saved},
+                                           AppendCase{"SmKilled", true, Held::Killed},
+                                           AppendCase{"SmSaved", true, Held::Saved}),
+                         [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
+
+// Mode AUT in package mode: the close leaves the open package's codes in Barcode.txt (the packages saved before it
+// are in Barcode.bal). The next start keeps them aside and tells them as the open package not saved to Barcode.bal,
+// not as the last receipt's codes.
+TEST_F(UnfinishedReceiptTest, ModeAutTellsTheOpenPackageItsCloseLeftInBarcodeTxt) {
+    switches({25});
+    set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("AUT"));
+    modals.on(QStringLiteral("dlgNextPackage"), [](QWidget* d) { child<QPushButton>(d, "OKButton")->click(); });
+    ASSERT_TRUE(start());
+    const QString gama = QStringLiteral("3000000001205");
+    read({kAlfa, gama}); // 220: saved to Barcode.bal
+    read({kDelta});      // the open package
+    program->window->close();
+    ASSERT_EQ(fileBytes(dataFolder / "Barcode.txt"), linesOf({kDelta}));
+    kill();
+
+    ASSERT_TRUE(start());
+    const std::filesystem::path kept = dataFolder / "Barcode_20261210_090503.txt";
+    EXPECT_EQ(fileBytes(kept), linesOf({kDelta}));
+    EXPECT_EQ(prompts().texts().join(u'\n').toStdString(),
+              QStringLiteral("Soubor Barcode.txt obsahoval kódy otevřeného balíčku, který se neuložil do souboru "
+                             "Barcode.bal (počet kódů: 1); byl uschován jako %1 a pro nový příjem se vyprázdnil.")
+                  .arg(TextFiles::toQString(kept))
+                  .toStdString());
+}
+
+// The document kind a save kept beside Barcode.txt belongs to its codes: when a start empties the file, the kind
+// follows the codes it keeps aside, or goes with codes there are none of, so that the receipt that reads into the
+// emptied file is never valued by it. Mode AUT and the start dialog's Barcode.txt road alike.
+TEST_F(UnfinishedReceiptTest, TheKindKeptBesideBarcodeTxtFollowsItsCodes) {
+    for (const bool automatic : {true, false}) {
+        for (const bool codes : {true, false}) {
+            SCOPED_TRACE(std::string(automatic ? "AUT" : "the start dialog") + (codes ? ", codes" : ", empty"));
+            freshFolder();
+            const std::filesystem::path barcode = dataFolder / "Barcode.txt";
+            ASSERT_TRUE(TextFiles::writeBytes(barcode, codes ? linesOf({kKappa, kAlfa}) : QByteArray()).ok());
+            ASSERT_TRUE(SavedReceiptKind::keep(barcode, DocumentKind::Dovolena).ok());
+            ASSERT_TRUE(TextFiles::exists(dataFolder / "Barcode.druh"));
+            if (automatic)
+                set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("AUT"));
+            else
+                modals.on(QStringLiteral("frmPrijem"), startBarcode());
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(logic().receipt().receiving());
+            EXPECT_EQ(fileBytes(barcode), QByteArray());
+            EXPECT_FALSE(TextFiles::exists(dataFolder / "Barcode.druh"));
+            const std::filesystem::path keptKind = dataFolder / "Barcode_20261210_090503.druh";
+            EXPECT_EQ(TextFiles::exists(keptKind), codes);
+            if (codes) {
+                EXPECT_EQ(fileBytes(dataFolder / "Barcode_20261210_090503.txt"), linesOf({kKappa, kAlfa}));
+                EXPECT_TRUE(fileBytes(keptKind).contains("Dovolena")) << fileBytes(keptKind).toStdString();
+            }
+            kill();
+        }
+    }
+}
