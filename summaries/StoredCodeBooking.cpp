@@ -145,11 +145,7 @@ int StoredCodeBooking::typeOf(std::string_view code) {
 }
 
 quint32 StoredCodeBooking::addFile(const std::filesystem::path& path, const QString& name) {
-    const quint32 file = m_into.addFile(name);
-    if (m_fileKinds.size() <= file)
-        m_fileKinds.resize(size_t(file) + 1, DocumentKind::Faktura);
-    m_fileKinds[file] = SavedReceiptKind::of(path);
-    return file;
+    return m_into.addFile(name, SavedReceiptKind::of(path));
 }
 
 qint32 StoredCodeBooking::valueOf(int type, std::string_view code, quint32 file) {
@@ -157,7 +153,7 @@ qint32 StoredCodeBooking::valueOf(int type, std::string_view code, quint32 file)
         return StoredCodes::kNoRead;
     const std::shared_ptr<CStrav>& t = m_types.types()[size_t(type)];
     // The code is worth what its own receipt made it: a period holds receipts of every kind.
-    const DocumentKind druh = file < m_fileKinds.size() ? m_fileKinds[file] : DocumentKind::Faktura;
+    const DocumentKind druh = m_into.fileKind(file);
     const bool thousands = hodnotaVTisicich(druh);
     const auto compute = [&]() -> qint32 {
         CPolozka item;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/DocumentKind.h"
 #include "summaries/StoredCodes.h"
 
 #include <QHash>
@@ -45,7 +44,7 @@ public:
     int typeQuietly(std::string_view code) { return recognise(code); }
     // Registers a stored file the codes come from (StoredCodes::addFile under `name`) with the document kind its
     // receipt was saved with (SavedReceiptKind::of `path`): the codes booked with the index it gives are valued
-    // by that kind, whatever kind the collection has. A file registered with the StoredCodes alone is plain.
+    // by that kind, whatever kind the collection has.
     quint32 addFile(const std::filesystem::path& path, const QString& name);
     // PridejKod of a stored code (UTF-8): false when it was not booked.
     bool book(std::string_view code, quint32 file);
@@ -72,7 +71,6 @@ private:
     std::vector<const LengthRule*> m_ruleByLength; // the rules of short codes, by length
     std::unordered_map<std::string, int> m_typeByParts;
     std::unordered_map<std::string, qint32> m_valueByParts;
-    std::vector<DocumentKind> m_fileKinds; // by file index, for the files registered here
     std::string m_key;
 };
 

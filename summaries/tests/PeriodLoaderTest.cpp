@@ -663,8 +663,12 @@ TEST(PeriodLoaderTest, StoredCodesAreValuedByTheKindKeptForTheirFileWhateverKind
                 ASSERT_TRUE(read.codes);
                 const auto& codes = read.codes->codes(3);
                 ASSERT_EQ(codes.size(), 1u);
-                EXPECT_EQ(read.codes->value(codes[0]), Currency::fromInt(kept == DocumentKind::Faktura ? 200 : 2000));
+                const Currency worth = Currency::fromInt(kept == DocumentKind::Faktura ? 200 : 2000);
+                EXPECT_EQ(read.codes->value(codes[0]), worth);
                 EXPECT_EQ(env.state.gColStrav->druhDokladu(), running);
+                // The period's exports take the codes as code objects and value them again.
+                naplnPolozky(read);
+                EXPECT_EQ(read.types->Item(4)->Polozky->Item(1)->DejHodnotu().value(), worth);
                 if (c.road != Road::StatementFile)
                     continue;
                 DaySummary day(env.services());
