@@ -87,8 +87,8 @@ void storedBooking(Installation& inst, const std::filesystem::path& file) {
     // compared under every kind.
     if (!SavedReceiptKind::keep(file, inst.receipt.druh).ok())
         return;
-    CColStrav live = types.definiceBezKodu();
-    live.setDruhDokladu(inst.receipt.druh);
+    CColStrav asReceipt = types.definiceBezKodu();
+    asReceipt.setDruhDokladu(inst.receipt.druh);
     StoredCodes into(types.count());
     NullReaderControl reader;
     StoredCodeBooking booking(inst.state, types, inst.prompts, reader, into);
@@ -116,7 +116,7 @@ void storedBooking(Installation& inst, const std::filesystem::path& file) {
             return;
         CPolozka item;
         item.Kod = text;
-        item.setTypS(live.Item(expected + 1));
+        item.setTypS(asReceipt.Item(expected + 1));
         const auto value = item.DejHodnotu(CPolozka::Report::Silent);
         TRV_FUZZ_ASSERT(into.value(c) == (value.ok() ? value.value() : Currency()));
     });
