@@ -47,6 +47,8 @@ Result<GroupStatement> sectiSkupiny(AppState& state, Prompts& prompts, const Clo
     CColStrav groups(state, prompts, clock);
     if (Status loaded = groups.NactiINIGroup(); !loaded.ok())
         return loaded.error();
+    // The receipt's codes are worth in its groups what its statement makes them: by the receipt's kind.
+    groups.setDruhDokladu(types.druhDokladu());
     ErrorLogReader reader(errorLog);
     Booking booking(state, groups, prompts, reader);
     for (const auto& type : types) {

@@ -11,6 +11,7 @@
 #include "core/ReaderControl.h"
 #include "core/ReceiptRecord.h"
 #include "core/SafeBagList.h"
+#include "core/SavedReceiptKind.h"
 #include "core/SettingsLoader.h"
 #include "platform/Clock.h"
 #include "platform/Conventions.h"
@@ -85,6 +86,14 @@ bool UlozeniPrijmu::uloz(const std::filesystem::path& dayFile) {
 
 bool UlozeniPrijmu::ulozVse(const std::filesystem::path& dayFile) {
     CColStrav& types = *m_state.gColStrav;
+    // The document kind that values the receipt's codes is kept beside its files before they are written, so that
+    // no reader (the day totals below among them) finds the saved codes without it. Not kept, nothing is saved:
+    // every later reader would value the codes plain. The file on disk holds this receipt's codes either way
+    // (the receipt's journal writes them as they come), so a day file that fails below leaves the kind right.
+    if (Status kept = SavedReceiptKind::keep(dayFile, m_receipt.druh); !kept.ok()) {
+        hlasChybuUlozeni(kept.error());
+        return false;
+    }
     // The codes are on disk before any export runs: an export that fails can never cost the receipt its codes.
     if (Status written = zapisDenniSoubor(dayFile, m_receipt.nezauctovane, types); !written.ok()) {
         hlasChybuUlozeni(written.error());
@@ -187,7 +196,9 @@ void UlozeniPrijmu::ulozExpData(const std::filesystem::path& dayFile, Casti& cas
     }
     // The row is computed from every day file of that day and cash desk on disk, this one just written among
     // them: a receipt appended to an earlier file, or saved twice, is never counted twice. The codes are valued
-    // by the receipt's own types, as its statement is, even when the definition file changed since it started.
+    // by the receipt's own types, as its statement is, even when the definition file changed since it started,
+    // and each file's codes by the document kind kept for it: this receipt's kind, kept above, values its own
+    // file only, and the other receipts of the desk and day keep the values they were saved with.
     const qint64 pokladna = name->pokladna.toLongLong();
     NullReaderControl noReader;
     const auto rows = DayTotals(m_state, m_prompts, m_clock, noReader).spoctiDen(name->datum, *m_state.gColStrav);
@@ -217,6 +228,13 @@ std::optional<std::filesystem::path> UlozeniPrijmu::ulozSafeBag() {
     const auto written = zapisSafeBag(folder.value(), *m_state.gColStrav, m_clock.now());
     if (!written.ok()) {
         hlasChybuUlozeni(written.error());
+        return std::nullopt;
+    }
+    // The list is named only as it is written, so its kind follows it at once. A list whose kind could not be kept
+    // would be counted plain by the period: it goes, and the receipt stays unsaved.
+    if (Status kept = SavedReceiptKind::keep(written.value(), m_receipt.druh); !kept.ok()) {
+        (void)TextFiles::remove(written.value());
+        hlasChybuUlozeni(kept.error());
         return std::nullopt;
     }
     return written.value();

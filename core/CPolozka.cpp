@@ -94,6 +94,13 @@ Status CPolozka::NactiAS400(const QString& line)
     return Status::success();
 }
 
+void CPolozka::setDruhUlozeni(DocumentKind druh)
+{
+    m_druhUlozeni = druh;
+    // A value worked out by another kind is no longer this code's.
+    m_known = KnownValue{};
+}
+
 Result<Currency> CPolozka::DejHodnotu(Report report) const
 {
     const auto t = TypS();
@@ -168,7 +175,7 @@ Result<Currency> CPolozka::valueOf(const CStrav& type, quint64 stamp, Report rep
     if (upperName.contains(QLatin1String("AVE")) && Kod.size() == 13 && !state.sw.gFEuro && *n == 0)
         value = Currency::fromInt(50);
 
-    if (hodnotaVTisicich(ctx->druh) && codePart(Kod, 13, 1) == QLatin1String("0") &&
+    if (hodnotaVTisicich(m_druhUlozeni.value_or(ctx->druh)) && codePart(Kod, 13, 1) == QLatin1String("0") &&
         codePart(Kod, 14, 1) == QLatin1String("0")) {
         const QString digit = codePart(Kod, 15, 1);
         const auto thousands = asLong(digit);

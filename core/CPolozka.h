@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/DocumentKind.h"
 #include "platform/Currency.h"
 #include "platform/Result.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace trv {
 
@@ -26,6 +28,13 @@ public:
     std::shared_ptr<CStrav> TypS() const { return m_typS.lock(); }
     void setTypS(const std::shared_ptr<CStrav>& type) { m_typS = type; }
 
+    // The document kind of the receipt a stored code was saved with (SavedReceiptKind::of its file). It values the
+    // code in place of the kind of the collection the code is booked into, which belongs to whoever reads the file:
+    // a summary of many receipts values each code as its own receipt did. Unset for a code of the running receipt,
+    // valued by its receipt's kind.
+    std::optional<DocumentKind> druhUlozeni() const { return m_druhUlozeni; }
+    void setDruhUlozeni(DocumentKind druh);
+
     // Rebuilds TypNacteni and Kod from a line of an AS400 file: the 22-character code with its check pair
     // recomputed. An error when the line is too short or holds no number where one belongs.
     Status NactiAS400(const QString& line);
@@ -44,6 +53,7 @@ private:
     Result<Currency> valueOf(const CStrav& t, quint64 stamp, Report report) const;
 
     std::weak_ptr<CStrav> m_typS;
+    std::optional<DocumentKind> m_druhUlozeni;
     // The last value worked out, with what it was worked out from. The code's text is held (shared, not copied)
     // so that a new text, which never shares its characters with the one held, is told by their address.
     struct KnownValue {

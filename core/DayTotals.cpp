@@ -5,7 +5,9 @@
 #include "core/AppState.h"
 #include "core/Booking.h"
 #include "core/CColStrav.h"
+#include "core/CPolozka.h"
 #include "core/DayDataFiles.h"
+#include "core/SavedReceiptKind.h"
 #include "core/SettingsLoader.h"
 #include "core/WorkingCopy.h"
 #include "platform/Conventions.h"
@@ -69,10 +71,15 @@ Status DayTotals::nactiDatovySoubor(Booking& booking, const std::filesystem::pat
     const auto lines = TextFiles::readLines(file);
     if (!lines.ok())
         return Status(lines.error());
+    // Each file's codes are worth what its own receipt made them: the receipts of one cash desk and day may be of
+    // different kinds, and none of them is the kind of whoever saves or exports now.
+    const DocumentKind druh = SavedReceiptKind::of(file);
     for (const QString& line : lines.value()) {
         const auto booked = booking.PridejUlozenyKod(line, 1, file);
         if (!booked.ok())
             nerozpoznane.append(booked.message());
+        else if (booked.value())
+            booked.value()->setDruhUlozeni(druh);
     }
     return Status::success();
 }

@@ -50,15 +50,18 @@ public:
     // cash desk's row is written with the totals of each issuer (the types whose names begin with CHE, SOD, EXI
     // or TIC, in any letter case), added when missing, else overwritten; so a second run for
     // the same day gives the same rows. The table is created when missing. Every code of a known type counts
-    // (one without its value-table entry is worth 0 and reported by the valuation); lines of no known type are
-    // left out and named in one message for the run. An error leaves the rows as they were.
+    // (one without its value-table entry is worth 0 and reported by the valuation), at the value its own receipt
+    // gave it: each file's codes by the document kind kept for it (SavedReceiptKind), plain when none is kept;
+    // lines of no known type are left out and named in one message for the run. An error leaves the rows as they
+    // were.
     Status ExportDoreviz(const QString& datum);
 
     // The totals of the day per cash desk, as ExportDoreviz would write them, without touching the table.
     Result<std::vector<Row>> spoctiDen(const QString& datum);
     // The same, with the codes recognised and valued by the types of `ocenitJako` (a receipt's own collection,
     // whose codes are left as they are) instead of the definition file as it stands now: a receipt's row agrees
-    // with its statement even when the file changed while the receipt ran.
+    // with its statement even when the file changed while the receipt ran. The document kind is still each file's
+    // own, never that of `ocenitJako`: the other receipts of the day keep the values they were saved with.
     Result<std::vector<Row>> spoctiDen(const QString& datum, const CColStrav& ocenitJako);
 
     // The row of that cash desk and day with the value of the codes held by the types of each issuer; several

@@ -11,9 +11,10 @@ namespace trv {
 // The document kind of a saved receipt, kept beside its files for every reader of stored files. A holiday, gift or
 // universal receipt values some cheques in thousands; its day file holds only codes (the peers that read day files
 // expect nothing else), so the kind goes to a small file of its own, "<name>.druh", beside the day file, its
-// statement file and its package file, which share the name. No listing of day, statement or package files takes
-// it. A plain receipt (Faktura) keeps none: a file without one, saved before kinds were kept or by another
-// program, is valued plain.
+// statement file and its package file, which share the name (a safe-bag list keeps one of its own name). No
+// listing of day, statement or package files takes it. A plain receipt (Faktura) keeps none: a file without one,
+// saved before kinds were kept or by another program, is valued plain. A reader values each stored code by the
+// kind kept for its file (CPolozka::setDruhUlozeni), never by the kind of a receipt running meanwhile.
 namespace SavedReceiptKind {
 
 inline constexpr const char* kExtension = ".druh";

@@ -3,7 +3,9 @@
 #include "core/AppState.h"
 #include "core/Booking.h"
 #include "core/CColStrav.h"
+#include "core/CPolozka.h"
 #include "core/NominalTable.h"
+#include "core/SavedReceiptKind.h"
 #include "core/SharedHelpers.h"
 #include "datafiles/DataFileOps.h"
 #include "platform/Conventions.h"
@@ -53,13 +55,15 @@ void tiskniText(Printer& printer, const QStringList& lines) {
         printer.print(line);
 }
 
-void zauctujUlozenyRadek(Booking& booking, const QString& line, const std::filesystem::path& file,
+void zauctujUlozenyRadek(Booking& booking, const QString& line, const std::filesystem::path& file, DocumentKind druh,
                          QStringList& refused) {
     // A stored code is booked also when its value table lacks it (it counts 0); a line of no known type is
     // named once the whole file is read.
     const auto booked = booking.PridejUlozenyKod(line, 1, file);
     if (!booked.ok())
         refused.append(booked.message());
+    else if (booked.value())
+        booked.value()->setDruhUlozeni(druh);
 }
 
 Result<std::vector<SouhrnTypu>> spocti(AppState& state, Prompts& prompts, const Clock& clock, ReaderControl& reader,
@@ -72,8 +76,9 @@ Result<std::vector<SouhrnTypu>> spocti(AppState& state, Prompts& prompts, const 
         return loaded.error();
     Booking booking(state, types, prompts, reader);
     QStringList refused;
+    const DocumentKind druh = SavedReceiptKind::of(file);
     for (const QString& line : lines.value())
-        zauctujUlozenyRadek(booking, line, file, refused);
+        zauctujUlozenyRadek(booking, line, file, druh, refused);
     booking.ohlasNerozpoznane(refused, false);
 
     std::vector<SouhrnTypu> result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DocumentKind.h"
 #include "platform/Currency.h"
 #include "platform/Result.h"
 
@@ -41,13 +42,15 @@ struct SouhrnTypu {
     std::vector<Radek> radky; // ascending by nominal value
 };
 
-// Books one stored line of a day data file into the print's collection. Every stored line goes through here; a
-// line of no known type is added to `refused` for one report after the whole file.
-void zauctujUlozenyRadek(Booking& booking, const QString& line, const std::filesystem::path& file,
+// Books one stored line of a day data file into the print's collection, valued by `druh`, the document kind kept
+// for the file (SavedReceiptKind::of). Every stored line goes through here; a line of no known type is added to
+// `refused` for one report after the whole file.
+void zauctujUlozenyRadek(Booking& booking, const QString& line, const std::filesystem::path& file, DocumentKind druh,
                          QStringList& refused);
 
 // The file's codes booked into a collection of the summary's own, loaded from the voucher-type definitions,
-// and counted per type and nominal value (NOREAD lines never count). Every type of the definitions is there,
+// and counted per type and nominal value (NOREAD lines never count), each at the value its receipt gave it (the
+// document kind kept for the file). Every type of the definitions is there,
 // in their order, also those without codes. Lines no type recognises are reported by the booking.
 Result<std::vector<SouhrnTypu>> spocti(AppState& state, Prompts& prompts, const Clock& clock, ReaderControl& reader,
                                        const std::filesystem::path& file);

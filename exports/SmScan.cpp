@@ -4,6 +4,7 @@
 #include "core/CPolozka.h"
 #include "core/CStrav.h"
 #include "core/ReaderControl.h"
+#include "core/SavedReceiptKind.h"
 #include "core/SettingsLoader.h"
 #include "core/SharedHelpers.h"
 #include "core/SmList.h"
@@ -55,10 +56,12 @@ Error sumOutOfRange(const QString& file, const QString& column) {
     return Error{0, sumOutOfRangeText(QStringLiteral("soubor %1, %2").arg(file, column))};
 }
 
-Result<Currency> ownValue(const CColStrav::StravPtr& type, const QString& code) {
+// The code's value as its own receipt made it: by its type and the document kind kept for its statement file.
+Result<Currency> ownValue(const CColStrav::StravPtr& type, const QString& code, DocumentKind druh) {
     CPolozka item;
     item.Kod = code;
     item.setTypS(type);
+    item.setDruhUlozeni(druh);
     return item.DejHodnotu();
 }
 
@@ -170,6 +173,7 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
         const auto inFile = [&] { return goOn(qint64(f)); };
         SmFileSums& row = taken[f].row;
         const QString& name = row.file;
+        const DocumentKind druh = ownValues ? SavedReceiptKind::of(taken[f].path) : DocumentKind::Faktura;
         qint64 skipped = 0;
         Currency pouk;
         std::optional<Error> failed;
@@ -238,7 +242,7 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
                 if (ownValues) {
                     if (codeText.isEmpty())
                         codeText = QString::fromUtf8(code.data(), qsizetype(code.size()));
-                    auto worth = ownValue(*type, codeText);
+                    auto worth = ownValue(*type, codeText, druh);
                     if (!worth.ok()) {
                         failed = worth.error();
                         return;

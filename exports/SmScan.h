@@ -32,6 +32,9 @@ struct SmScanVariant {
         FieldOrEuro, // the value field, in EUR mode the code's own value
         Always,      // the code's own value
     };
+    // A code's own value is the one its receipt gave it: by its type and the document kind kept for its statement
+    // file (SavedReceiptKind), plain when none is kept. The value field was written by that same valuation when
+    // the receipt was saved, so both roads give a statement's own figures.
     Columns columns;
     Value value;
     bool dropCustomerPrefix;  // customer mode (switch 27): the name loses its first two characters before every test

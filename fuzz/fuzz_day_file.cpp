@@ -7,8 +7,9 @@
 //    (CColStrav::vahaKodu);
 //  - read again code by code as the reader books codes (Booking::PridejKod), which values each code against the
 //    receipt's range (CPolozka::DejHodnotu), and summed per type;
-//  - booked by the summaries' cached booking (StoredCodeBooking), which must give each code the type and the face
-//    value the live recogniser and valuer give it under the input's document kind, and keep its text;
+//  - kept as a receipt of the input's document kind (SavedReceiptKind) and booked by the summaries' cached booking
+//    (StoredCodeBooking) of a plain collection, which must give each code the type and the face value the live
+//    recogniser and valuer give it under that kind, and keep its text;
 //  - with bit 0 of the target's byte, totalled for its day as the day totals do (DayTotals::spoctiDen).
 #include "SampleInstallation.h"
 #include "core/Booking.h"
@@ -16,6 +17,7 @@
 #include "core/DayFileName.h"
 #include "core/DayTotals.h"
 #include "core/ReaderControl.h"
+#include "core/SavedReceiptKind.h"
 #include "core/StatementLine.h"
 #include "receipt/ReceiptHost.h"
 #include "receipt/ReceiptStartSteps.h"
@@ -80,13 +82,17 @@ void storedBooking(Installation& inst, const std::filesystem::path& file) {
     if (!bytes.ok())
         return;
     CColStrav& types = *inst.stored;
-    // The cached booking values by its collection's document kind, as the live valuer does: the collection takes the
-    // input's kind, so that the two are compared under every kind (a summary's own collection is plain).
-    types.setDruhDokladu(inst.receipt.druh);
+    // The file is a receipt of the input's document kind, kept beside it; the summary's own collection is plain.
+    // The cached booking values each code by the file's kind, as a receipt of that kind values it live: the two are
+    // compared under every kind.
+    if (!SavedReceiptKind::keep(file, inst.receipt.druh).ok())
+        return;
+    CColStrav asReceipt = types.definiceBezKodu();
+    asReceipt.setDruhDokladu(inst.receipt.druh);
     StoredCodes into(types.count());
     NullReaderControl reader;
     StoredCodeBooking booking(inst.state, types, inst.prompts, reader, into);
-    const quint32 fileIndex = into.addFile(QStringLiteral("den"));
+    const quint32 fileIndex = booking.addFile(file, QStringLiteral("den"));
     const std::string noRead = inst.state.gNoRead.toStdString();
     StatementLine::forEachLine(std::string_view(bytes.value().constData(), size_t(bytes.value().size())),
                                [&](std::string_view line) {
@@ -110,7 +116,7 @@ void storedBooking(Installation& inst, const std::filesystem::path& file) {
             return;
         CPolozka item;
         item.Kod = text;
-        item.setTypS(types.Item(expected + 1));
+        item.setTypS(asReceipt.Item(expected + 1));
         const auto value = item.DejHodnotu(CPolozka::Report::Silent);
         TRV_FUZZ_ASSERT(into.value(c) == (value.ok() ? value.value() : Currency()));
     });

@@ -57,6 +57,8 @@ void naplnPolozky(const PeriodCollection& collection) {
             item->TypNacteni = 1;
             item->dataFile = collection.codes->fileName(c.file);
             item->setTypS(t);
+            // Valued again by the exports, as its own receipt valued it when the period was read.
+            item->setDruhUlozeni(collection.codes->fileKind(c.file));
             polozky->Add(std::move(item));
         }
         t->Polozky = std::move(polozky);

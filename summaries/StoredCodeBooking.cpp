@@ -5,6 +5,7 @@
 #include "core/CColStrav.h"
 #include "core/CPolozka.h"
 #include "core/CStrav.h"
+#include "core/SavedReceiptKind.h"
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
 
@@ -143,14 +144,22 @@ int StoredCodeBooking::typeOf(std::string_view code) {
     return type;
 }
 
-qint32 StoredCodeBooking::valueOf(int type, std::string_view code) {
+quint32 StoredCodeBooking::addFile(const std::filesystem::path& path, const QString& name) {
+    return m_into.addFile(name, SavedReceiptKind::of(path));
+}
+
+qint32 StoredCodeBooking::valueOf(int type, std::string_view code, quint32 file) {
     if (code == m_noRead)
         return StoredCodes::kNoRead;
     const std::shared_ptr<CStrav>& t = m_types.types()[size_t(type)];
+    // The code is worth what its own receipt made it: a period holds receipts of every kind.
+    const DocumentKind druh = m_into.fileKind(file);
+    const bool thousands = hodnotaVTisicich(druh);
     const auto compute = [&]() -> qint32 {
         CPolozka item;
         item.Kod = fromUtf8(code);
         item.setTypS(t);
+        item.setDruhUlozeni(druh);
         const auto value = item.DejHodnotu();
         if (!value.ok()) {
             // Counted at 0 so that the summary still adds up what could be valued; the operator is told why.
@@ -162,8 +171,10 @@ qint32 StoredCodeBooking::valueOf(int type, std::string_view code) {
     if (!ascii(code))
         return compute();
     // The value reads the value field of the code's length, the first character (cheque series) and, for the
-    // document kinds that value by them, the digits 13 to 15.
-    m_key.assign(1, char(type & 0x7f));
+    // document kinds that value by them, the digits 13 to 15: a value kept for a plain file is never one of a
+    // holiday file.
+    m_key.assign(1, thousands ? 'T' : 'P');
+    m_key += char(type & 0x7f);
     m_key += char((type >> 7) & 0x7f);
     m_key += char(code.size() & 0xff);
     m_key += code.empty() || code.front() != '0' ? '1' : '0';
@@ -171,7 +182,7 @@ qint32 StoredCodeBooking::valueOf(int type, std::string_view code) {
     m_key.append(part(code, t->PozCastka, t->DelkaCastka));
     m_key += '\x1f';
     m_key.append(part(code, t->PozCastka2, t->DelkaCastka2));
-    if (hodnotaVTisicich(m_types.druhDokladu())) {
+    if (thousands) {
         m_key += '\x1f';
         m_key.append(part(code, 13, 3));
     }
@@ -187,7 +198,7 @@ bool StoredCodeBooking::book(std::string_view code, quint32 file) {
     const int type = typeOf(code);
     if (type < 0)
         return false;
-    m_into.add(type, code, file, valueOf(type, code));
+    m_into.add(type, code, file, valueOf(type, code, file));
     return true;
 }
 
@@ -200,7 +211,7 @@ bool StoredCodeBooking::bookToPackage(std::string_view code, quint32 file, const
     const QString wantedHere = wanted.size() > 1 ? mid(wanted, k, 1) : wanted;
     if (wantedHere != mid(packageText, k, 1))
         return false;
-    m_into.add(type, code, file, valueOf(type, code));
+    m_into.add(type, code, file, valueOf(type, code, file));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ class ReaderControl;
 // StoredCodes, with the type and face value the booking of a live code would give them. A summary reads up to a
 // million codes, so the type is looked up by the code's length: where the voucher types of that length tell
 // codes apart only by fixed parts of the code (distinguishing numbers), the answer of the recogniser is kept per
-// length and those parts, and the face value per type and value part. Codes the value table lacks are booked at
+// length and those parts, and the face value per type, value part and the document kind of the file the code comes
+// from (each file's codes are valued as its own receipt valued them). Codes the value table lacks are booked at
 // 0 (a stored code was accepted when it was read; the operator hears of each missing value once). A code no type
 // recognises stops the reader and is reported by the booking, once per line, and is not booked.
 class StoredCodeBooking {
@@ -40,6 +42,10 @@ public:
     // The same look-up without a word about a code no type recognises (-1): for the reports, which show such a
     // code themselves and go on.
     int typeQuietly(std::string_view code) { return recognise(code); }
+    // Registers a stored file the codes come from (StoredCodes::addFile under `name`) with the document kind its
+    // receipt was saved with (SavedReceiptKind::of `path`): the codes booked with the index it gives are valued
+    // by that kind, whatever kind the collection has.
+    quint32 addFile(const std::filesystem::path& path, const QString& name);
     // PridejKod of a stored code (UTF-8): false when it was not booked.
     bool book(std::string_view code, quint32 file);
     // PridejKodDoBaliku: the code is booked only when the package character of its type (at the type's number)
@@ -53,7 +59,7 @@ private:
     };
     const LengthRule& ruleFor(size_t length);
     int recognise(std::string_view code);
-    qint32 valueOf(int type, std::string_view code);
+    qint32 valueOf(int type, std::string_view code, quint32 file);
 
     AppState& m_state;
     CColStrav& m_types;

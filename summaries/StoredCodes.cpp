@@ -124,8 +124,9 @@ void StoredCodes::appendText(const char* bytes, size_t n) {
 StoredCodes::StoredCodes(int typeCount)
     : m_codes(size_t(std::clamp(typeCount, 0, kMaxTypes + 1))), m_valueCounts(m_codes.size()) {}
 
-quint32 StoredCodes::addFile(const QString& name) {
+quint32 StoredCodes::addFile(const QString& name, DocumentKind druh) {
     m_files.push_back(name);
+    m_fileKinds.push_back(druh);
     return quint32(m_files.size() - 1);
 }
 

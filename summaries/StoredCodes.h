@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DocumentKind.h"
 #include "platform/Currency.h"
 #include "platform/LargeMemory.h"
 
@@ -92,9 +93,11 @@ public:
     StoredCodes& operator=(const StoredCodes&) = delete;
 
     int typeCount() const { return int(m_codes.size()); }
-    // Registers a file the codes come from; the index the codes of that file carry.
-    quint32 addFile(const QString& name);
+    // Registers a file the codes come from, with the document kind its receipt was saved with (SavedReceiptKind),
+    // which values its codes; the index the codes of that file carry.
+    quint32 addFile(const QString& name, DocumentKind druh = DocumentKind::Faktura);
     const QString& fileName(quint32 file) const { return m_files[file]; }
+    DocumentKind fileKind(quint32 file) const { return m_fileKinds[file]; }
     // The index of a face value in values(), added when new.
     qint32 valueIndex(Currency value);
     const std::vector<Currency>& values() const { return m_values; }
@@ -172,6 +175,7 @@ private:
     LargeMemory m_spareRegion;
     PagesAhead m_ahead;
     std::vector<QString> m_files;
+    std::vector<DocumentKind> m_fileKinds; // by file, beside m_files
     std::vector<Currency> m_values;
     std::vector<std::vector<Repeat>> m_setAside;
 };

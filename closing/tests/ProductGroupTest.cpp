@@ -90,6 +90,19 @@ TEST_F(ProductGroupTest, ACodeNoGroupRecognisesIsToldInTheErrorLogWithSwitch43) 
     }
 }
 
+// A holiday receipt's cheques are worth in its product groups what its statement makes them: the groups value the
+// receipt's codes by the receipt's kind (Cheque 100 is 1 000 there, the two Cheque 55 nothing).
+TEST_F(ProductGroupTest, TheGroupsValueTheReceiptsCodesByItsKind) {
+    env.types->setDruhDokladu(DocumentKind::Dovolena);
+    ASSERT_TRUE(env.types->nactiSouctyStravenek().ok());
+    const auto statement = tally();
+    ASSERT_TRUE(statement.ok()) << statement.message().toStdString();
+    ASSERT_EQ(statement.value().products.size(), 3u);
+    EXPECT_EQ(statement.value().products[0].amount, Currency::fromInt(1000));
+    EXPECT_EQ(statement.value().products[0].amount, env.che->sumaStravenek);
+    EXPECT_EQ(statement.value().products[1].amount, env.sod->sumaStravenek);
+}
+
 TEST_F(ProductGroupTest, ChosenProductAndPackageCounts) {
     // The group type's name in the combo chooses its product only.
     auto one = tally(QStringLiteral("Sodexo skupina"));

@@ -3,6 +3,7 @@
 #include "closing/ReceiptSave.h"
 #include "closing/TicketsExport.h"
 #include "closing/tests/ClosingFixture.h"
+#include "core/SavedReceiptKind.h"
 #include "platform/Conventions.h"
 #include "platform/DbfTable.h"
 #include "platform/TicketsDatabase.h"
@@ -529,4 +530,146 @@ TEST_F(ClosingTest, RelativeCompanyExportFolderIsTheProgramFolders) {
     ASSERT_TRUE(saved);
     EXPECT_TRUE(TextFiles::exists(env.folder / "sodexo" / "260314007_2.sod"));
     EXPECT_FALSE(TextFiles::exists(TextFiles::toPath(elsewhere.path()) / "sodexo" / "260314007_2.sod"));
+}
+
+namespace {
+
+// Cheque Dejeuner codes worth 200 and 100 plain; in a holiday receipt 2 000 and 1 000 (characters 13 and 14 are 0,
+// character 15 the thousands).
+const QString kChe200 = QStringLiteral("0111111111110020000009");
+const QString kChe100Kind = QStringLiteral("0111111111110010000019");
+
+// The fixture's receipt made a receipt of `druh` holding `codes` of Cheque Dejeuner only.
+void makeReceipt(ClosingEnv& env, DocumentKind druh, const QStringList& codes) {
+    for (const auto& t : *env.types)
+        t->Polozky = std::make_shared<CColPolozky>();
+    for (const QString& code : codes)
+        env.book(env.che, code);
+    env.receipt.druh = druh;
+    env.types->setDruhDokladu(druh);
+}
+
+// The receipt's total, as its statement shows it.
+Currency statementTotal(ClosingEnv& env) {
+    EXPECT_TRUE(env.types->nactiSouctyStravenek().ok());
+    Currency total;
+    for (const auto& t : *env.types)
+        total += t->sumaStravenek;
+    return total;
+}
+
+} // namespace
+
+// Receipts of one cash desk and day, of different document kinds, saved one after another: the desk's row in
+// exp_data is the sum of their statements after every save. A later save never values an earlier receipt's
+// codes by its own kind.
+TEST(ClosingKindTest, TheDayTotalsRowIsTheSumOfTheStatementsOfReceiptsOfEveryKind) {
+    struct Saved {
+        DocumentKind druh;
+        QStringList codes;
+        int row; // the CHE total of the row after this save
+    };
+    struct Case {
+        const char* name;
+        std::vector<Saved> receipts;
+    };
+    const Case cases[] = {
+        {"plain, holiday, plain",
+         {{DocumentKind::Faktura, {kChe200}, 200},
+          {DocumentKind::Dovolena, {kChe200}, 2200},
+          {DocumentKind::Faktura, {kChe100Kind}, 2300}}},
+        {"holiday, plain", {{DocumentKind::Dovolena, {kChe200}, 2000}, {DocumentKind::Faktura, {kChe200}, 2200}}},
+        {"gift, universal", {{DocumentKind::Darkove, {kChe100Kind}, 1000}, {DocumentKind::Uni, {kChe200}, 3000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosingEnv env;
+        env.sod->Export = 0;
+        Currency statements;
+        int order = 1;
+        for (const Saved& r : c.receipts) {
+            SCOPED_TRACE(order);
+            makeReceipt(env, r.druh, r.codes);
+            statements += statementTotal(env);
+            UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock);
+            ASSERT_TRUE(save.uloz(env.dataFile(QStringLiteral("260314007_%1.txt").arg(order++))));
+            const auto rows = expDataRows(env.folder / "export");
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].number(u"hodn_CHe"), Currency::fromInt(r.row));
+            EXPECT_EQ(rows[0].number(u"hodn_CHe"), statements);
+        }
+    }
+}
+
+// The save keeps the receipt's document kind where every reader of its files finds it: beside the day file, the
+// statement file of statement mode and the safe-bag list. A plain receipt saved into the file keeps none, so an
+// earlier kind of that file does not outlive it.
+TEST(ClosingKindTest, TheSaveKeepsTheReceiptsKindBesideEachOfItsFiles) {
+    enum class Road { CashDesk, Statement, SafeBag };
+    const std::pair<const char*, Road> roads[] = {
+        {"cash desk", Road::CashDesk}, {"statement mode", Road::Statement}, {"safe-bag list", Road::SafeBag}};
+    for (const auto& [name, road] : roads) {
+        SCOPED_TRACE(name);
+        ClosingEnv env;
+        env.sod->Export = 0;
+        env.state.sw.gFVycetky = road == Road::Statement;
+        const auto dayFile = env.dataFile(road == Road::Statement ? QStringLiteral("260314_042_Novak_1.txt")
+                                                                  : QStringLiteral("260314007_1.txt"));
+        for (const DocumentKind druh : {DocumentKind::Dovolena, DocumentKind::Faktura}) {
+            makeReceipt(env, druh, {kChe200});
+            UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock);
+            std::filesystem::path saved;
+            if (road == Road::SafeBag) {
+                const auto list = save.ulozSafeBag();
+                ASSERT_TRUE(list.has_value());
+                saved = *list;
+            } else {
+                ASSERT_TRUE(save.uloz(dayFile));
+                saved = road == Road::Statement ? env.dataFile(QStringLiteral("260314_042_Novak_1.vyc")) : dayFile;
+            }
+            EXPECT_EQ(SavedReceiptKind::of(saved), druh);
+            EXPECT_EQ(TextFiles::exists(SavedReceiptKind::keptFile(saved)), druh != DocumentKind::Faktura);
+        }
+    }
+    // The statement file carries the values the kind gave.
+    ClosingEnv env;
+    env.state.sw.gFVycetky = true;
+    makeReceipt(env, DocumentKind::Dovolena, {kChe200});
+    UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock);
+    ASSERT_TRUE(save.uloz(env.dataFile(QStringLiteral("260314_042_Novak_1.txt"))));
+    EXPECT_EQ(env.bytes(env.dataFile(QStringLiteral("260314_042_Novak_1.vyc"))),
+              env.stored(QStringLiteral("260316;260314;042;1;0111111111110020000009;2000,00;Novák\r\n")));
+}
+
+// A kind that cannot be kept fails the save before anything is written: the closing window stays, the day file is
+// as it was, no total or confirmation follows, and the message names the file. The same for the safe-bag list,
+// which does not stay behind without its kind.
+TEST(ClosingKindTest, AKindThatCannotBeKeptFailsTheSaveNamingTheFile) {
+    {
+        ClosingEnv env;
+        makeReceipt(env, DocumentKind::Dovolena, {kChe200});
+        const auto dayFile = env.dataFile(QStringLiteral("260314007_1.txt"));
+        ASSERT_TRUE(TextFiles::writeAll(dayFile, QStringLiteral("stary obsah\r\n")).ok());
+        const auto kept = SavedReceiptKind::keptFile(dayFile);
+        std::filesystem::create_directory(kept);
+        UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock);
+        EXPECT_FALSE(save.uloz(dayFile));
+        EXPECT_EQ(env.bytes(dayFile), QByteArray("stary obsah\r\n"));
+        EXPECT_FALSE(TextFiles::exists(env.folder / "export" / "exp_data.dbf"));
+        const QStringList texts = env.prompts.texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Chyba při ukládání"))) << texts[0].toStdString();
+        EXPECT_TRUE(texts[0].contains(TextFiles::toQString(kept))) << texts[0].toStdString();
+    }
+    {
+        ClosingEnv env;
+        makeReceipt(env, DocumentKind::Dovolena, {kChe200});
+        std::filesystem::create_directory(env.folder / "sfb" / "260314164530.druh");
+        UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock);
+        EXPECT_EQ(save.ulozSafeBag(), std::nullopt);
+        EXPECT_FALSE(TextFiles::exists(env.folder / "sfb" / "260314164530.sfb"));
+        const QStringList texts = env.prompts.texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("260314164530.druh"))) << texts[0].toStdString();
+    }
 }

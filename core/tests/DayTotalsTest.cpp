@@ -4,6 +4,7 @@
 #include "core/CColStrav.h"
 #include "core/CPolozka.h"
 #include "core/ReaderControl.h"
+#include "core/SavedReceiptKind.h"
 #include "core/SettingsLoader.h"
 #include "platform/Clock.h"
 #include "platform/ProfileFile.h"
@@ -182,6 +183,50 @@ TEST_F(DayTotalsTest, TotalsValuedByAReceiptsTypesIgnoreTheDefinitionFileAsItIsN
     const auto asFile = totals().spoctiDen(QStringLiteral("260115"));
     ASSERT_TRUE(asFile.ok()) << asFile.message().toStdString();
     EXPECT_NE(asFile.value(), asReceipt.value());
+}
+
+// Each day file is valued by the document kind kept for it: a holiday receipt's cheque counts its thousands, a
+// plain one's beside it its value field, whether the export dialog totals the day or a receipt of either kind
+// saves it (valued by its own types).
+TEST_F(DayTotalsTest, EachDayFileIsValuedByTheKindKeptForItWhoeverTotalsTheDay) {
+    // Ticket cheques of 18 characters: 200 in characters 16 to 18, 2 thousand in characters 13 to 15.
+    const auto define = [this](const char* key, const char* value) {
+        ASSERT_TRUE(ProfileFile::write(folder / "TypStrav.ini", QStringLiteral("TYP7"), QString::fromLatin1(key),
+                                       QString::fromLatin1(value))
+                        .ok());
+    };
+    ASSERT_TRUE(ProfileFile::write(folder / "TypStrav.ini", QStringLiteral("TYPY"), QStringLiteral("Pocet"),
+                                   QStringLiteral("7"))
+                    .ok());
+    define("Nazev", "Ticket Dovolena");
+    define("Delka", "18");
+    define("PozCastka", "16");
+    define("DelkaCastka", "3");
+    define("KoefCastka", "1");
+    const fs::path holiday = folder / "data" / "260115003_1.txt";
+    ASSERT_TRUE(TextFiles::writeAll(holiday, QStringLiteral("810000000000002200\r\n")).ok());
+    ASSERT_TRUE(
+        TextFiles::writeAll(folder / "data" / "260115003_2.txt", QStringLiteral("810000000000002200\r\n")).ok());
+    ASSERT_TRUE(SavedReceiptKind::keep(holiday, DocumentKind::Dovolena).ok());
+    const Row desk3 = row(3, kDay, 0, 0, 0, 220000);
+
+    const auto byFile = totals().spoctiDen(QStringLiteral("260115"));
+    ASSERT_TRUE(byFile.ok()) << byFile.message().toStdString();
+    ASSERT_EQ(byFile.value().size(), 3u);
+    EXPECT_EQ(byFile.value()[2], desk3);
+    for (const DocumentKind druh : {DocumentKind::Faktura, DocumentKind::Dovolena}) {
+        SCOPED_TRACE(textDruhuDokladu(druh).toStdString());
+        CColStrav receipt(state, prompts, clock);
+        ASSERT_TRUE(receipt.NactiINI().ok());
+        receipt.setDruhDokladu(druh);
+        const auto asReceipt = totals().spoctiDen(QStringLiteral("260115"), receipt);
+        ASSERT_TRUE(asReceipt.ok()) << asReceipt.message().toStdString();
+        EXPECT_EQ(asReceipt.value(), byFile.value());
+    }
+    ASSERT_TRUE(totals().ExportDoreviz(QStringLiteral("260115")).ok());
+    const auto written = readRows();
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[2], desk3);
 }
 
 TEST_F(DayTotalsTest, DefinitionProblemsAreReportedOncePerRunNotPerCashDesk) {

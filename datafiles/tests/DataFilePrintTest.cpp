@@ -1,6 +1,7 @@
 #include "datafiles/DataFilePrint.h"
 
 #include "core/ReaderControl.h"
+#include "core/SavedReceiptKind.h"
 #include "datafiles/tests/DataFilesFixture.h"
 #include "platform/Printer.h"
 
@@ -86,4 +87,24 @@ TEST_F(DataFilePrintTest, ACodeWhoseValueCannotBeComputedCountsAtZeroAfterAMessa
     const auto told = std::count_if(prompts.records().begin(), prompts.records().end(),
                                     [](const auto& r) { return r.text.contains(QStringLiteral("abc")); });
     EXPECT_EQ(told, 1);
+}
+
+// "Tisk součtů" of a holiday receipt's file counts its cheques as the receipt did, by the kind kept for the file; a
+// file without one is plain.
+TEST_F(DataFilePrintTest, TheSummaryValuesTheCodesByTheKindKeptForTheFile) {
+    // Kappa: 18 characters, 200 in characters 16 to 18, 2 thousand in characters 13 to 15.
+    write(home / "TypStrav.ini", "[TYPY]\r\nPocet=1\r\n[TYP1]\r\nNazev=Kappa\r\nDelka=18\r\nPozCastka=16\r\n"
+                                 "DelkaCastka=3\r\nKoefCastka=1\r\n");
+    writeData("150121_001_02_1.txt", "810000000000002200\r\n");
+    // The amount's thousands are parted by a no-break space.
+    for (const auto& [kept, line] :
+         {std::pair{DocumentKind::Dovolena,
+                    QStringLiteral("        2000,00       X           1        =        2\u00a0000,00 Kč")},
+          std::pair{DocumentKind::Faktura,
+                    QStringLiteral("         200,00       X           1        =          200,00 Kč")}}) {
+        SCOPED_TRACE(textDruhuDokladu(kept).toStdString());
+        ASSERT_TRUE(SavedReceiptKind::keep(data / "150121_001_02_1.txt", kept).ok());
+        const QStringList lines = printSummary("150121_001_02_1.txt");
+        EXPECT_TRUE(lines.contains(line)) << lines.join(u'\n').toStdString();
+    }
 }

@@ -1,5 +1,6 @@
 #include "exports/SmScan.h"
 
+#include "core/SavedReceiptKind.h"
 #include "core/StatementLine.h"
 #include "exports/SmExports.h"
 #include "platform/Progress.h"
@@ -69,6 +70,45 @@ TEST_F(SmScanReadingTest, ALoneCrEndsARecordInPiecesOfAnySize) {
         ASSERT_EQ(scan.value().files.size(), 1u);
         EXPECT_EQ(scan.value().files[0].counts[0], 6);
         EXPECT_EQ(scan.value().files[0].sums[0], Currency::fromUnits(6 * 105000));
+    }
+}
+
+// A code's own value is the one its receipt gave it: a holiday receipt's cheque, kept as such beside its statement
+// file, counts its thousands whatever receipt runs now, as the value field its save wrote does. A statement file
+// without a kept kind (saved before kinds were kept, or by another program) is plain where the scan values codes,
+// and its value field stays what it says.
+TEST_F(SmScanReadingTest, ACodesOwnValueIsTheOneItsReceiptGaveIt) {
+    // Kappa: 18 characters, 200 in characters 16 to 18, 2 thousand in characters 13 to 15.
+    write(home / "TypStrav.ini",
+          QByteArray(kTypes).replace("Pocet=5", "Pocet=6") +
+              "[TYP6]\r\nNazev=Kappa Dovolena\r\nDelka=18\r\nPozCastka=16\r\nDelkaCastka=3\r\nKoefCastka=1\r\n");
+    const auto file = data / "150110_101_OP1_1.vyc";
+    write(file, lines({"150110;150110;101;6;810000000000002200;2000,00;OP1"}));
+    state->gColStrav = newPeriod();
+    state->gColStrav->setDruhDokladu(DocumentKind::Dovolena); // the receipt running now
+    const SmScanRequest request{QDate(2015, 1, 10), QDate(2015, 1, 12), {}, {}, false, nullptr};
+    struct Case {
+        DocumentKind kept;
+        SmScanVariant::Value value;
+        int sum;
+    };
+    const Case cases[] = {
+        {DocumentKind::Dovolena, SmScanVariant::Value::Always, 2000},
+        {DocumentKind::Dovolena, SmScanVariant::Value::Field, 2000},
+        {DocumentKind::Faktura, SmScanVariant::Value::Always, 200},
+        {DocumentKind::Faktura, SmScanVariant::Value::Field, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(textDruhuDokladu(c.kept).toStdString() +
+                     (c.value == SmScanVariant::Value::Always ? ", own" : ", field"));
+        ASSERT_TRUE(SavedReceiptKind::keep(file, c.kept).ok());
+        auto types = newPeriod();
+        const SmScanVariant variant{SmScanVariant::Columns::PerType, c.value, false, false};
+        const auto scan = scanStatementFiles(*state, prompts, types.get(), 6, request, variant);
+        ASSERT_TRUE(scan.ok()) << scan.message().toStdString();
+        ASSERT_EQ(scan.value().files.size(), 1u);
+        EXPECT_EQ(scan.value().files[0].counts[5], 1);
+        EXPECT_EQ(scan.value().files[0].sums[5], Currency::fromInt(c.sum));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "summaries/PeriodLoader.h"
 
+#include "core/SavedReceiptKind.h"
 #include "core/SharedHelpers.h"
 #include "summaries/DaySummary.h"
 #include "summaries/PeriodFileOps.h"
@@ -606,28 +607,77 @@ TEST(PeriodLoaderTest, ASumTheMoneyTypeCannotHoldEndsTheComputationNamingTheFile
 
 } // namespace
 
-// The document kind is a receipt's own: it values the codes of that receipt. Stored files carry no kind, so a period
-// values their codes by their value fields alone, whatever kind the receipt running meanwhile was started for.
-TEST(PeriodLoaderTest, StoredCodesAreValuedByTheirOwnValueFieldsWhateverKindTheRunningReceiptHas) {
-    SummariesEnv env;
-    // A holiday cheque: 18 characters, 200 in its value field and 2 thousand in its characters 13 to 15.
-    const QString types = TextFiles::readAll(env.folder / "TypStrav.ini").value().text;
-    ASSERT_TRUE(TextFiles::writeAll(env.folder / "TypStrav.ini",
-                                    QString(types).replace(QStringLiteral("Pocet=3"), QStringLiteral("Pocet=4")) +
-                                        QStringLiteral("[TYP4]\r\nNazev=Kappa Dovolena\r\nDelka=18\r\nPozCastka=16\r\n"
-                                                       "DelkaCastka=3\r\nKoefCastka=1\r\nKodTypu=4\r\n"))
-                    .ok());
+// A stored code is worth what its own receipt made it: a holiday receipt's cheque carries its value in thousands,
+// kept for its file (SavedReceiptKind), whatever kind the receipt running now has; a file without a kept kind is
+// plain. The same for every kind of stored file the period reads, and for the day summary.
+TEST(PeriodLoaderTest, StoredCodesAreValuedByTheKindKeptForTheirFileWhateverKindTheRunningReceiptHas) {
+    // Kappa: 18 characters, 200 in its value field and 2 thousand in its characters 13 to 15.
     const QString kappa = QStringLiteral("810000000000002200");
-    env.write(QStringLiteral("150120001_1.txt"), {kappa});
-    ASSERT_TRUE(env.state.gColStrav->NactiINI().ok());
-    // The running receipt is a holiday receipt: its own Kappa codes are worth 2 000.
-    env.state.gColStrav->setDruhDokladu(DocumentKind::Dovolena);
+    enum class Road { DayFile, StatementFile, SafeBag, PackageFile };
+    struct Case {
+        const char* name;
+        Road road;
+        const char* sub;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"day file", Road::DayFile, "data", "150120001_1.txt"},
+        {"statement file", Road::StatementFile, "data", "150120_101_AB_1.vyc"},
+        {"safe-bag list", Road::SafeBag, "sfb", "150120093000.sfb"},
+        {"package file", Road::PackageFile, "data", "150120.bal"},
+    };
+    for (const Case& c : cases) {
+        for (const DocumentKind kept : {DocumentKind::Faktura, DocumentKind::Dovolena, DocumentKind::Uni}) {
+            for (const DocumentKind running : {DocumentKind::Faktura, DocumentKind::Dovolena}) {
+                SCOPED_TRACE(std::string(c.name) + ", kept " + textDruhuDokladu(kept).toStdString() + ", running " +
+                             textDruhuDokladu(running).toStdString());
+                SummariesEnv env;
+                const QString types = TextFiles::readAll(env.folder / "TypStrav.ini").value().text;
+                ASSERT_TRUE(
+                    TextFiles::writeAll(env.folder / "TypStrav.ini",
+                                        QString(types).replace(QStringLiteral("Pocet=3"), QStringLiteral("Pocet=4")) +
+                                            QStringLiteral("[TYP4]\r\nNazev=Kappa Dovolena\r\nDelka=18\r\n"
+                                                           "PozCastka=16\r\nDelkaCastka=3\r\nKoefCastka=1\r\n"
+                                                           "KodTypu=4\r\n"))
+                        .ok());
+                env.state.sw.gFVycetky = c.road == Road::StatementFile;
+                env.state.gSafeBag = c.road == Road::SafeBag;
+                env.state.sw.gFBalicky = c.road == Road::PackageFile;
+                const QString name = QString::fromLatin1(c.file);
+                env.write(name,
+                          c.road == Road::StatementFile
+                              ? SummariesEnv::records(QStringLiteral("150120"), QStringLiteral("101"),
+                                                      QStringLiteral("AB"), {kappa})
+                          : c.road == Road::PackageFile ? QStringList{QStringLiteral("#1"), kappa}
+                                                        : QStringList{kappa},
+                          c.sub);
+                const std::filesystem::path file = env.folder / c.sub / name.toStdU16String();
+                ASSERT_TRUE(SavedReceiptKind::keep(file, kept).ok());
+                ASSERT_TRUE(env.state.gColStrav->NactiINI().ok());
+                env.state.gColStrav->setDruhDokladu(running);
 
-    PeriodState st;
-    QString sums;
-    ASSERT_TRUE(PeriodLoader(env.services()).vypocet(st, january(), &sums).ok());
-    const QString shown = zobrazVysledek(env.state, st.m_col, st.gColStrav2, {false, QStringLiteral("Kappa Dovolena")},
-                                         {}, {});
-    EXPECT_TRUE(shown.contains(QStringLiteral(" 200,00         1           200,00 Kč"))) << shown.toStdString();
-    EXPECT_EQ(env.state.gColStrav->druhDokladu(), DocumentKind::Dovolena);
+                PeriodState st;
+                ASSERT_TRUE(PeriodLoader(env.services()).vypocet(st, january()).ok());
+                const PeriodCollection& read = c.road == Road::PackageFile ? st.gColStrav2 : st.m_col;
+                ASSERT_TRUE(read.codes);
+                const auto& codes = read.codes->codes(3);
+                ASSERT_EQ(codes.size(), 1u);
+                const Currency worth = Currency::fromInt(kept == DocumentKind::Faktura ? 200 : 2000);
+                EXPECT_EQ(read.codes->value(codes[0]), worth);
+                EXPECT_EQ(env.state.gColStrav->druhDokladu(), running);
+                // The period's exports take the codes as code objects and value them again.
+                naplnPolozky(read);
+                EXPECT_EQ(read.types->Item(4)->Polozky->Item(1)->DejHodnotu().value(), worth);
+                if (c.road != Road::StatementFile)
+                    continue;
+                DaySummary day(env.services());
+                ASSERT_TRUE(day.vypocet({QDate(2015, 1, 20), {}, {}}).ok());
+                // The nominal line of the day's Kappa: its value and count.
+                EXPECT_TRUE(day.nahled({}).contains(kept == DocumentKind::Faktura
+                                                        ? QStringLiteral("\n 200,00         1")
+                                                        : QStringLiteral("\n2000,00         1")))
+                    << day.nahled({}).toStdString();
+            }
+        }
+    }
 }
