@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -36,10 +37,10 @@ namespace {
 
 // Switch 14 and 21 as in the sample, 40 (the deductions window) and 44 (the working mode and the day summary): every
 // item of the menus is there for the operator.
-const QString kAllWindows = QStringLiteral("00000000000001000001000000000000000000010001");
+const QString kAllWindows = QStringLiteral("00000000000001000000100000000000000000010001");
 
 // How the operator ends the program.
-enum class End { Konec, MenuKonec, CloseBox };
+enum class End { Konec, MenuKonec, CloseBox, Session };
 
 const char* endName(End end) {
     switch (end) {
@@ -49,6 +50,8 @@ const char* endName(End end) {
         return "menu Konec";
     case End::CloseBox:
         return "close box";
+    case End::Session:
+        return "session's end";
     }
     return "";
 }
@@ -60,24 +63,17 @@ using CommandName = QString;
 // menus, except the ends of the program themselves.
 QList<CommandName> reachableCommands(frmHlavni& window) {
     QList<CommandName> names;
-    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-        for (QAction* action : menu->actions()) {
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
             if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
                 continue;
             if (action->menu())
-                walk(action->menu());
+                walk(action->menu()->actions());
             else if (action->objectName() != QLatin1String("konec"))
                 names.append(QStringLiteral("menu:") + action->objectName());
         }
     };
-    for (QAction* action : window.menuBar()->actions()) {
-        if (!action->isVisible() || !action->isEnabled())
-            continue;
-        if (action->menu())
-            walk(action->menu());
-        else if (action->objectName() != QLatin1String("konec"))
-            names.append(QStringLiteral("menu:") + action->objectName());
-    }
+    walk(window.menuBar()->actions());
     for (const char* menu : {"vmnNab", "vmnFast"}) {
         auto* vertical = child<VerticalMenu>(&window, menu);
         if (!vertical->isVisible())
@@ -117,6 +113,9 @@ void endProgram(frmHlavni& window, End end) {
     case End::CloseBox:
         window.close();
         break;
+    case End::Session:
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        break;
     }
 }
 
@@ -129,8 +128,6 @@ public:
         m_timer.start(10);
     }
 
-    QStringList seen; // the modal windows shown, by name (a message box by its text)
-
 private:
     void tick() {
         QWidget* modal = QApplication::activeModalWidget();
@@ -140,10 +137,6 @@ private:
         // go on answering. A window that did not go is left again a while later.
         if (modal == m_last && m_since.elapsed() < 500)
             return;
-        if (modal != m_last) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            seen.append(box ? box->text() : modal->objectName());
-        }
         m_last = modal;
         m_since.start();
         QPointer<QWidget> target = modal;
@@ -180,7 +173,10 @@ QStringList openWindows(const QWidget* except = nullptr) {
 // `afterLoad` from the event loop. The run's exit code, empty when it did not end by itself.
 template <typename PromptsT>
 std::optional<int> runProgram(test::WholeProgram<PromptsT>& program, const std::function<void()>& afterLoad) {
+    TerminationSignals termination;
+    EXPECT_TRUE(termination.install().ok());
     ProgramStop stop;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &stop, &ProgramStop::request);
     SingleInstance instance(program.folder);
     EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::Acquired);
     QDeadlineTimer deadline(10000);
@@ -267,8 +263,9 @@ class ProgramEndReceiptTest : public test::WholeProgramTest {};
 } // namespace
 
 // Each command is run in a program of its own and whatever it opened modally is left; a window it leaves open beside
-// the main window is ended with the program by each of the three ends ("Konec", the menu's "Konec" and the close
-// box), the others by "Konec". The run ends, leaves no window shown, and the next start opens its main window.
+// the main window is ended with the program by each of its ends ("Konec", the menu's "Konec", the close box and the
+// session's end), the others by "Konec". The run ends, leaves no window shown, and the next start opens its main
+// window.
 TEST_F(ProgramEndTest, EveryWindowOfTheMenusLetsTheProgramEnd) {
     QList<CommandName> commands;
     {
@@ -290,7 +287,7 @@ TEST_F(ProgramEndTest, EveryWindowOfTheMenusLetsTheProgramEnd) {
         EXPECT_EQ(first.shownAfterTheEnd, QStringList());
         if (first.leftOpen.isEmpty())
             continue;
-        for (const End end : {End::MenuKonec, End::CloseBox}) {
+        for (const End end : {End::MenuKonec, End::CloseBox, End::Session}) {
             SCOPED_TRACE(endName(end));
             const Run other = run(command, end);
             EXPECT_EQ(other.code, std::optional<int>(0));
