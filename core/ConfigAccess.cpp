@@ -70,6 +70,11 @@ Status Config::zapis(const QString& section, const QString& key, const QString& 
     return ProfileFile::write(m_iniFile, section, key, value);
 }
 
+Status Config::zapis(const QList<ProfileFile::Entry>& keys) const {
+    m_rate = RateCache{};
+    return ProfileFile::write(m_iniFile, keys);
+}
+
 QString Config::chybaZnaku(const QString& co, const QString& text) const {
     const std::optional<QString> znak = firstUnencodable(text, ProfileFile::encoding(m_iniFile));
     if (!znak)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IniDocument.h"
+#include "platform/ProfileFile.h"
 #include "platform/Result.h"
 
 #include <QByteArray>
@@ -59,6 +60,8 @@ public:
     std::optional<QString> ctiCestu(const QString& section, const QString& key) const { return ctiCele(section, key); }
     // Writes one key of the configuration file (creates file, section and key as needed).
     Status zapis(const QString& section, const QString& key, const QString& value) const;
+    // Writes the keys as one change of the configuration file: all of them, or none when any cannot be written.
+    Status zapis(const QList<ProfileFile::Entry>& keys) const;
     // Why the configuration file cannot store the text as it stands: its encoding (Windows-1250 for a new file)
     // lacks a character of it, which a write would store as "?". `co` names where the text was typed, as the
     // sentence starts ("Pole „Hlavička“"). Empty when the file can store it. Every editor of the file's values

@@ -54,9 +54,8 @@ QString DoplnMasku(const QString& mask) {
 
 bool UlozTlacitko(const Config& config, quint8 button, const QString& name, const QString& mask) {
     const QString section = QStringLiteral("Button") + QString::number(button);
-    if (!config.zapis(section, QStringLiteral("Name"), name).ok())
-        return false;
-    return config.zapis(section, QStringLiteral("Mask"), mask).ok();
+    // The pair in one change: a name stored without its mask is a button the quick menu cannot show.
+    return config.zapis({{section, QStringLiteral("Name"), name}, {section, QStringLiteral("Mask"), mask}}).ok();
 }
 
 bool NactiTlacitko(const Config& config, quint8 button, QString& gMaskaNazev, QString& gMaska) {

@@ -166,12 +166,12 @@ Status exportCbaVerex(ExportContext& ctx, const PeriodExportRequest& request) {
         return Status::fail(QStringLiteral("Dávku %1 nelze uložit: %2").arg(TextFiles::toQString(batch), reason));
     }
     const QString section = QStringLiteral("CBA_EXPORT_VEREX");
-    for (const auto& [key, value] : {std::pair{QStringLiteral("PoradiDavky"), request.txtPoradiDavky},
-                                     std::pair{QStringLiteral("MesicDavky"), request.txtMesic},
-                                     std::pair{QStringLiteral("RokDavky"), request.txtRok}}) {
-        if (Status stored = ctx.state.config.zapis(section, key, value); !stored.ok())
-            return stored;
-    }
+    // The batch's order, month and year in one change: the next batch is numbered from all three or from none.
+    if (Status stored = ctx.state.config.zapis({{section, QStringLiteral("PoradiDavky"), request.txtPoradiDavky},
+                                                {section, QStringLiteral("MesicDavky"), request.txtMesic},
+                                                {section, QStringLiteral("RokDavky"), request.txtRok}});
+        !stored.ok())
+        return stored;
     ctx.prompts.message(ctx.text("expCBASoub1") + TextFiles::toQString(batch) + ctx.text("expCBASoub2"),
                         Prompts::Buttons::Ok, Prompts::Icon::Information);
     return Status::success();

@@ -27,14 +27,22 @@ TextEncoding encoding(const std::filesystem::path& file) {
 }
 
 Status write(const std::filesystem::path& file, const QString& section, const QString& key, const QString& value) {
-    if (Status check = IniDocument::checkEntry(section, key, value); !check.ok()) {
-        return Status::fail(
-            QStringLiteral("Nelze zapsat do souboru %1: %2").arg(TextFiles::toQString(file), check.message()));
+    return write(file, QList<Entry>{Entry{section, key, value}});
+}
+
+Status write(const std::filesystem::path& file, const QList<Entry>& entries) {
+    for (const Entry& e : entries) {
+        if (Status check = IniDocument::checkEntry(e.section, e.key, e.value); !check.ok()) {
+            return Status::fail(
+                QStringLiteral("Nelze zapsat do souboru %1: %2").arg(TextFiles::toQString(file), check.message()));
+        }
     }
     auto doc = IniDocument::load(file);
     if (!doc.ok())
         return Status(doc.error());
-    doc.value().setValue(section, key, value);
+    for (const Entry& e : entries)
+        doc.value().setValue(e.section, e.key, e.value);
+    // One save of the whole document: the file is replaced only once every key is in it.
     return doc.value().save(file);
 }
 

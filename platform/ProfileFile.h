@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 #include "platform/TextCodec.h"
 
+#include <QList>
 #include <QString>
 
 #include <filesystem>
@@ -25,6 +26,15 @@ TextEncoding encoding(const std::filesystem::path& file);
 
 /// Writes one key: creates the file, the section and the key as needed and keeps every other line.
 Status write(const std::filesystem::path& file, const QString& section, const QString& key, const QString& value);
+
+/// One key of a write of several keys.
+struct Entry {
+    QString section, key, value;
+};
+/// Writes the keys, in their order, as one change of the file: either every key is written, or, when any of them
+/// cannot be (a name or value the file cannot hold, the file unreadable, the disk full), none is and the file stays
+/// as it was; the error names the file and the cause. A later key of the same name wins.
+Status write(const std::filesystem::path& file, const QList<Entry>& entries);
 
 } // namespace ProfileFile
 } // namespace trv

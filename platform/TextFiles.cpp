@@ -152,6 +152,23 @@ std::optional<QString> writePieces(QFileDevice& f, const Producer& produce) {
     return failure;
 }
 
+// Why a whole-file replace could not make its new file: the replace writes a new file beside the target and renames
+// it over the old one, so a folder that takes no new file stops it even where the file itself could be written. Such
+// a failure names the folder; a file that refuses writing itself, or a folder that does not exist, keeps `reason`.
+QString newFileRefused(const fs::path& file, const QString& reason) {
+    std::error_code ec;
+    const fs::path folder = file.parent_path().empty() ? fs::current_path(ec) : file.parent_path();
+    if (!fs::is_directory(folder, ec))
+        return reason;
+#ifndef Q_OS_WIN
+    // As the user the program runs as: the file refuses its writer itself.
+    if (fs::exists(file, ec) && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
+        return SystemErrors::describe(errno);
+#endif
+    return QStringLiteral("do složky %1 nelze zapsat nový soubor, který uložení potřebuje: %2")
+        .arg(toQString(folder), reason);
+}
+
 // replaceFile for a path that Qt cannot open by its text (a name in bytes not valid in the system's encoding):
 // the same steps by the path's own bytes, a temporary file beside the target renamed over it when complete.
 std::optional<QString> replaceByOwnBytes(const fs::path& file, const Producer& produce) {
@@ -161,7 +178,7 @@ std::optional<QString> replaceByOwnBytes(const fs::path& file, const Producer& p
     {
         QFile f;
         if (const auto reason = openFile(f, staged, QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return reason;
+            return newFileRefused(file, *reason);
         if (const auto reason = writePieces(f, produce)) {
             f.close();
             fs::remove(staged, ec);
@@ -199,7 +216,7 @@ std::optional<QString> replaceFile(const fs::path& file, const Producer& produce
     // truncated file over the old one and reports success.
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return writeFailure(f, errno);
+        return newFileRefused(file, writeFailure(f, errno));
     if (const auto reason = writePieces(f, produce)) {
         f.cancelWriting();
         return reason;

@@ -97,16 +97,18 @@ Result<QString> PackageNumbering::zmenBalik(const QString& balik, int index, int
 Result<std::optional<PackageNumbering::Tyden>> PackageNumbering::zmenTyden(int value, bool up) {
     if (up && !m_prompts.askYesNo(QStringLiteral("Opravdu chcete změnit týden a tím nulovat balíky?")))
         return std::optional<Tyden>();
-    m_state.gMaxVycetkaPoslBalik = vsechnyJednicky(pocetSpolecnosti());
-    if (const Status written = zapis(kPoslBalik, m_state.gMaxVycetkaPoslBalik); !written)
-        return written.error();
-    m_state.gMaxVycetkaDatumBaliku1 = dateYYMMDD(m_clock.today());
-    if (const Status written = zapis(kDatumBaliku, m_state.gMaxVycetkaDatumBaliku1); !written)
-        return written.error();
+    const QString baliky = vsechnyJednicky(pocetSpolecnosti());
+    const QString datum = dateYYMMDD(m_clock.today());
     // The week runs from 1 to 8 and starts again at 1.
-    m_state.gMaxVycetkaTyden = up && value >= 9 ? 1 : value;
-    if (const Status written = zapis(kTyden, QString::number(m_state.gMaxVycetkaTyden)); !written)
+    const int tyden = up && value >= 9 ? 1 : value;
+    // The three keys in one change: a new week with the old packages' numbers would number the next packages wrong.
+    if (const Status written = m_state.config.zapis(
+            {{kData, kPoslBalik, baliky}, {kData, kDatumBaliku, datum}, {kData, kTyden, QString::number(tyden)}});
+        !written)
         return written.error();
+    m_state.gMaxVycetkaPoslBalik = baliky;
+    m_state.gMaxVycetkaDatumBaliku1 = datum;
+    m_state.gMaxVycetkaTyden = tyden;
     if (m_state.gColStravBalik) {
         Booking(m_state, *m_state.gColStravBalik, m_prompts, m_host.reader()).VymazBuf();
         m_host.setPackageSumsText(m_state.gColStravBalik->GetStrSum());

@@ -355,14 +355,19 @@ std::optional<ChybnyZnak> chybnyZnak(const Config& config, const QList<Zapis>& z
 }
 
 Status uloz(const Config& config, const QList<Zapis>& zapisy) {
-    bool failed = false;
-    for (const Zapis& z : zapisy) {
-        if (!config.zapis(z.section, z.key, z.value))
-            failed = true;
-    }
-    if (failed)
+    if (zapisy.isEmpty())
+        return Status::success();
+    QList<ProfileFile::Entry> keys;
+    for (const Zapis& z : zapisy)
+        keys.append(ProfileFile::Entry{z.section, z.key, z.value});
+    // One change of the file: a failure (a full disk, a folder that takes no new file) leaves every key as it was,
+    // never the keys before the failure changed and the rest not.
+    if (Status written = config.zapis(keys); !written) {
         return Status::fail(config.DejText(kServis, QStringLiteral("NastalaChyba")) +
-                            TextFiles::toQString(config.gIniSoubor()));
+                            TextFiles::toQString(config.gIniSoubor()) + QStringLiteral(":\n") + written.message() +
+                            QStringLiteral("\nNic z nastavení nebylo zapsáno, soubor zůstal beze změny. Okno zůstává "
+                                           "otevřené a uložení lze opakovat."));
+    }
     return Status::success();
 }
 

@@ -99,8 +99,8 @@ struct ChybnyZnak {
 // them all.
 std::optional<ChybnyZnak> chybnyZnak(const Config& config, const QList<Zapis>& zapisy);
 
-// Writes the keys in their order. Every key is attempted; the result is the operator's message naming the
-// configuration file when a key could not be written.
+// Writes the keys as one change of the configuration file: all of them, or, when the file cannot take them, none;
+// the result is then the operator's message naming the file and the cause.
 Status uloz(const Config& config, const QList<Zapis>& zapisy);
 
 // A year or date box of the validity page whose text is no valid value.

@@ -1,6 +1,7 @@
 #include "core/SharedHelpers.h"
 
 #include "platform/TextFiles.h"
+#include "platform/tests/TempFolderTest.h"
 
 #include <QTemporaryDir>
 
@@ -59,6 +60,15 @@ TEST(SharedHelpers, MaskButtons) {
 
     EXPECT_FALSE(NactiTlacitko(state, 3));
     EXPECT_EQ(state.gMaskaNazev, QStringLiteral("Edenred"));
+
+    // A pair the file has no room for leaves neither key: no name without its mask.
+    const QByteArray before = TextFiles::readBytes(state.config.gIniSoubor()).value();
+    {
+        const test::SmallFileSizeLimit limit(before.size() + 30);
+        ASSERT_TRUE(limit.set());
+        EXPECT_FALSE(UlozTlacitko(state.config, 3, QStringLiteral("Oběd"), QString(40, u'9')));
+    }
+    EXPECT_EQ(TextFiles::readBytes(state.config.gIniSoubor()).value(), before);
 
     // A write that cannot happen (the configuration is a folder) is False, not an exception.
     AppState broken(TextFiles::toPath(dir.path()));

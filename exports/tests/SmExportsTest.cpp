@@ -354,6 +354,26 @@ TEST_F(CbaBatchTest, FailureKeepsTheOldBatchAndTheCounters) {
     EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
 }
 
+// The batch's three counters are written as one change after the batch: a configuration file with no room for all
+// three keeps all three as they were.
+TEST_F(CbaBatchTest, CountersTheFileCannotTakeWholeStayAsTheyWere) {
+    // A configuration larger than the batch, so that only its growth is held back.
+    write(state->config.gIniSoubor(), read(state->config.gIniSoubor()) + "; " + QByteArray(100000, 'x') + "\r\n");
+    const QByteArray before = read(state->config.gIniSoubor());
+    Status failed;
+    {
+        // Room for the first counter, not for the second.
+        const test::SmallFileSizeLimit limit(before.size() + 40);
+        ASSERT_TRUE(limit.set());
+        failed = cmdExportDel(*ctx, request());
+    }
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.message().contains(native(state->config.gIniSoubor()))) << failed.message().toStdString();
+    EXPECT_TRUE(read(state->config.gIniSoubor()) == before);
+    EXPECT_EQ(counter("PoradiDavky"), QStringLiteral("-"));
+    EXPECT_EQ(counter("MesicDavky"), QStringLiteral("-"));
+}
+
 TEST_F(CbaBatchTest, CdMustBeANumber) {
     for (const char* cd : {"", "  ", "15a", "1' or 1=1"}) {
         SCOPED_TRACE(cd);

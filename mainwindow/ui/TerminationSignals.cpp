@@ -155,6 +155,12 @@ void ProgramStop::request() {
 }
 
 bool ProgramStop::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_mainWindow && event->type() == QEvent::Hide && m_inMainLoop && m_mainWindow->isHidden()) {
+        // The main window is closed (a minimised window is not hidden): the run ends with it, whatever other window
+        // is still open beside it or only hidden, which would otherwise keep the program running with the program
+        // folder claimed.
+        QCoreApplication::exit(0);
+    }
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         const bool modal = widget->isWindow() && widget->isModal();
@@ -180,7 +186,10 @@ int ProgramStop::run(QWidget& mainWindow, const std::function<bool()>& load) {
     if (!loaded)
         return 1;
     m_inMainLoop = true;
+    mainWindow.installEventFilter(this);
     const int code = QApplication::exec();
+    if (m_mainWindow)
+        m_mainWindow->removeEventFilter(this);
     m_inMainLoop = false;
     if (!m_requested)
         return code;

@@ -70,7 +70,7 @@ public:
     bool requested() const { return m_requested; }
 
     // Runs the main window: `load` (its start, which may open dialogs), then the event loop until the window is
-    // closed or a request ends the program. The program's exit code: 0 after a request, 1 when the load failed.
+    // closed, whatever other window is open then, or a request ends the program. The program's exit code: 0 after a request, 1 when the load failed.
     // A request is honoured until this returns.
     int run(QWidget& mainWindow, const std::function<bool()>& load);
 

@@ -539,6 +539,14 @@ void frmHlavni::closeEvent(QCloseEvent* event) {
     }
     m_closeAfterLoad->stop();
     if (!m_unloaded) {
+        // The windows the operator left open beside this one go first, as their close box closes them: the SM list
+        // asks about its changes, and one that stays open (its save failed) keeps the program for the operator.
+        for (QWidget* beside : windowsBeside()) {
+            if (!beside->close()) {
+                event->ignore();
+                return;
+            }
+        }
         if (m_logic->unload().Form_Unload() == MainWindowUnload::Result::Cancelled) {
             event->ignore();
             return;
@@ -549,12 +557,30 @@ void frmHlavni::closeEvent(QCloseEvent* event) {
         m_pendingDisplay.clear();
         m_displayReplaced = false;
         m_countersPending = false;
-        if (QWidget* counter = counterWindow())
-            counter->hide();
-        if (m_chyby)
-            m_chyby->close();
+    }
+    // The program ends with this window: nothing of it stays on the screen, neither the counters and the error log
+    // nor a window opened meanwhile.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && !w->isModal() &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            w->close();
     }
     QMainWindow::closeEvent(event);
+}
+
+QList<QWidget*> frmHlavni::windowsBeside() const {
+    QList<QWidget*> beside;
+    const QWidget* busy = m_working ? m_working->window() : nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || w->isModal() ||
+            (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            continue;
+        // The main window's own displays, which hold no work of the operator.
+        if (w == m_counter || w == m_counterPack || w == m_chyby || w == busy)
+            continue;
+        beside.append(w);
+    }
+    return beside;
 }
 
 void frmHlavni::closeAfterLoad() {

@@ -125,6 +125,9 @@ private:
 
     // A close put off while a window's load ran, once the load has returned.
     void closeAfterLoad();
+    // The windows shown beside this one that the operator opened and works in (the SM list, the deductions), not
+    // this window's own displays (the counters, the error log, the busy window).
+    QList<QWidget*> windowsBeside() const;
     void scheduleView();
     void showDisplayPending();
     void showCountersPending();

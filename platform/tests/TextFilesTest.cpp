@@ -6,6 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace trv;
 namespace fs = std::filesystem;
 
@@ -302,3 +313,102 @@ TEST_F(TextFilesTest, CommonFailuresAreToldInCzechWithTheSystemsTextAsADetail) {
         EXPECT_TRUE(c.message.contains(QString::fromUtf8(c.czech))) << c.message.toStdString();
     }
 }
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// The result of `save` made by a process of the user "nobody" when the test runs as root, whom file permissions do
+// not stop (a child process, its real and effective user and group changed); made here otherwise. Empty when the
+// child could not become that user.
+std::optional<Status> savedAsAnotherUser(const std::function<Status()>& save) {
+    if (::geteuid() != 0)
+        return save();
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const passwd* nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        const Status st = save();
+        // "1" or "0" for success, then the message.
+        const QByteArray told = (st.ok() ? "1" : "0") + st.message().toUtf8();
+        const bool sent = ::write(pipeEnds[1], told.constData(), static_cast<size_t>(told.size())) == told.size();
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray told;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, n);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || told.isEmpty())
+        return std::nullopt;
+    return told.startsWith('1') ? Status::success() : Status::fail(QString::fromUtf8(told.mid(1)));
+}
+
+} // namespace
+
+// A whole-file save writes a new file beside the old one and renames it over it: a folder that takes no new file is
+// named as the cause, although the file itself could be written. A file that refuses writing, and a folder that does
+// not exist, are told as they are. Saved by a user other than root, whom permissions bind.
+TEST_F(TextFilesTest, AFolderThatTakesNoNewFileIsNamedAsTheCauseOfAFailedSave) {
+    // The test's folder is the owner's alone: the other user must reach into it.
+    ASSERT_EQ(::chmod(m_dir.path().toLocal8Bit().constData(), 0755), 0);
+    const fs::path closed = path("data");
+    const fs::path open = path("open");
+    fs::create_directories(closed);
+    fs::create_directories(open);
+    // A file that refuses writing in a folder that takes new files, and the other way round.
+    const fs::path writable = writeBytes("data/261212101_2.txt", "0120012345\r\n");
+    const fs::path readOnly = writeBytes("open/261212101_3.txt", "0120012345\r\n");
+    using fs::perms;
+    fs::permissions(writable, perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                                  perms::others_read | perms::others_write);
+    fs::permissions(readOnly, perms::owner_read | perms::group_read | perms::others_read);
+    fs::permissions(closed, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                perms::others_read | perms::others_exec);
+    fs::permissions(open, perms::all);
+
+    struct Case {
+        const char* name;
+        fs::path file;
+        QString cause;       // the words the message must hold
+        bool namesTheFolder; // the cause is told as the folder's
+    };
+    const Case cases[] = {
+        {"folder that takes no new file", writable,
+         QStringLiteral(": do složky %1 nelze zapsat nový soubor, který uložení potřebuje: chybí oprávnění")
+             .arg(TextFiles::toQString(closed)),
+         true},
+        {"file that refuses writing", readOnly, QStringLiteral(": chybí oprávnění"), false},
+        {"folder that does not exist", open / "nikde" / "261212101_4.txt",
+         QStringLiteral(": soubor nebo složka neexistuje"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = TextFiles::exists(c.file) ? bytesOf(c.file) : QByteArray();
+        const std::optional<Status> saved = savedAsAnotherUser([&] {
+            return TextFiles::writeLines(c.file, {QStringLiteral("0120012345"), QStringLiteral("0321054321")},
+                                         TextEncoding::Windows1250);
+        });
+        ASSERT_TRUE(saved.has_value());
+        ASSERT_FALSE(saved->ok());
+        const QString message = saved->message();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Nelze uložit soubor ") + TextFiles::toQString(c.file)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(c.cause)) << message.toStdString();
+        EXPECT_EQ(message.contains(QStringLiteral("do složky")), c.namesTheFolder) << message.toStdString();
+        if (!before.isEmpty())
+            EXPECT_EQ(bytesOf(c.file), before);
+    }
+    fs::permissions(closed, perms::all);
+}
+#endif

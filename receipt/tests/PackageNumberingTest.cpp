@@ -1,6 +1,7 @@
 #include "receipt/PackageNumbering.h"
 
 #include "platform/ProfileFile.h"
+#include "platform/tests/TempFolderTest.h"
 #include "receipt/tests/ReceiptFixture.h"
 
 using namespace trv;
@@ -58,4 +59,33 @@ TEST_F(PackageNumberingTest, EveryTypeHasItsOwnDigitHoweverManyTypes) {
     const auto tyden = numbering.zmenTyden(2, false);
     ASSERT_TRUE(tyden.ok());
     EXPECT_EQ(stored(), QString(20, u'1'));
+}
+
+// A change of week writes its three keys (the packages all at one, the week's date, the week) as one change: a file
+// with no room for them keeps all three as they were, and so does the program.
+TEST_F(PackageNumberingTest, ANewWeekTheFileCannotTakeWholeChangesNothing) {
+    PackageNumbering numbering(state, prompts, clock, host);
+    numbering.nactiNastaveni();
+    state.gMaxVycetkaPoslBalik = QStringLiteral("3") + QString(19, u'1');
+    const QByteArray before = TextFiles::readBytes(state.config.gIniSoubor()).value();
+    Result<std::optional<PackageNumbering::Tyden>> tyden = std::optional<PackageNumbering::Tyden>();
+    {
+        // Room for the packages' key, not for the week's after it.
+        const test::SmallFileSizeLimit limit(before.size() + 45);
+        ASSERT_TRUE(limit.set());
+        tyden = numbering.zmenTyden(5, false);
+    }
+    ASSERT_FALSE(tyden.ok());
+    EXPECT_TRUE(tyden.message().contains(TextFiles::toQString(state.config.gIniSoubor())))
+        << tyden.message().toStdString();
+    EXPECT_EQ(TextFiles::readBytes(state.config.gIniSoubor()).value(), before);
+    EXPECT_EQ(state.gMaxVycetkaPoslBalik, QStringLiteral("3") + QString(19, u'1'));
+    EXPECT_EQ(state.gMaxVycetkaTyden, 1);
+
+    tyden = numbering.zmenTyden(5, false);
+    ASSERT_TRUE(tyden.ok());
+    const QByteArray after = TextFiles::readBytes(state.config.gIniSoubor()).value();
+    EXPECT_TRUE(after.contains("MaxVycetkaPoslBalik=" + QByteArray(20, '1') + "\r\n"));
+    EXPECT_TRUE(after.contains("MaxVycetkaTyden=5\r\n"));
+    EXPECT_EQ(state.gMaxVycetkaTyden, 5);
 }

@@ -83,8 +83,9 @@ bool frmSM::ulozPoOtazce(const QString& title) {
 }
 
 void frmSM::cmdCancel_Click() {
-    ulozPoOtazce(QString());
-    hide();
+    // A list that could not be saved stays in sight with the message, as at the close box.
+    if (ulozPoOtazce(QString()))
+        hide();
 }
 
 void frmSM::closeEvent(QCloseEvent* event) {

@@ -15,7 +15,8 @@ class frmSM;
 
 // The editor of the list of valid SMs ([Data] SM), non-modal. "Zpět" asks whether to save and only hides the
 // window, which keeps its list (unsaved changes too) for the next opening; the close box asks the same and
-// releases the window, so the next opening reads the configuration again.
+// releases the window, so the next opening reads the configuration again. A list whose save failed keeps the window
+// open either way.
 class frmSM final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmSM)

@@ -437,8 +437,13 @@ bool frmServis::save() {
             return false;
         }
     }
-    if (Status st = ServisSettings::uloz(m_state.config, changes); !st)
+    if (Status st = ServisSettings::uloz(m_state.config, changes); !st) {
+        // Nothing was written: the window stays with what the operator typed, to try again or to leave.
         m_prompts.error(st.message());
+        return false;
+    }
+    if (!changes.isEmpty())
+        m_ulozeno = true;
     return true;
 }
 
@@ -521,7 +526,9 @@ void frmServis::Form_Unload() {
             m_host.setPopisekRychleNabidky(n + 2, m_state.gMaskaNazev);
     }
     m_host.PopisPortu();
-    m_prompts.info(m_state.config.DejText(kSection, QStringLiteral("ProvedNoveSpust")));
+    // Only a save that changed the file has anything for the next start to take up.
+    if (m_ulozeno)
+        m_prompts.info(m_state.config.DejText(kSection, QStringLiteral("ProvedNoveSpust")));
 }
 
 } // namespace trv

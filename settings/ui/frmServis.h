@@ -67,8 +67,9 @@ private:
     QLineEdit* boxOf(const QString& section, const QString& key) const;
     // Brings the box's page to the front and puts the focus there.
     void showBox(QLineEdit* box);
-    // Checks the boxes and writes what changed; false when a box holds a value that cannot be saved (the
-    // operator has been told and the focus is on that box) or the operator chose to keep editing.
+    // Checks the boxes and writes what changed, all or nothing; false when a box holds a value that cannot be saved
+    // (the operator has been told and the focus is on that box), the operator chose to keep editing, or the file
+    // could not be written (the operator has been told why).
     bool save();
 
     std::unique_ptr<Ui::frmServis> m_ui;
@@ -78,6 +79,7 @@ private:
     ServisHost& m_host;
     bool m_softwZastavovani = false;
     bool m_unloaded = false;
+    bool m_ulozeno = false; // a save wrote changes to the configuration file
     // [User] Mode as stored when the window opened: what it writes unless an option is chosen.
     QString m_mode;
     // The pending port settings and the next document number, as the option buttons and the box left them.

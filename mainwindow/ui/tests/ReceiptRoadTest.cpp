@@ -818,7 +818,6 @@ TEST_F(ReceiptRoadTest, EveryMenuItemAndVerticalMenuButtonDoesSomething) {
     };
     const QString noPort = text("PortNeniOtevren");
     const QString noReceipt = text("NeprobihaPrjem");
-    const QString restart = state.config.DejText(QStringLiteral("frmServis"), QStringLiteral("ProvedNoveSpust"));
     const QString smQuestion = state.config.DejText(QStringLiteral("frmSM"), QStringLiteral("UlozitZmeny"));
     // clang-format off
     const std::map<QString, QStringList> expected = {
@@ -827,7 +826,8 @@ TEST_F(ReceiptRoadTest, EveryMenuItemAndVerticalMenuButtonDoesSomething) {
         {QStringLiteral("soubory"), {QStringLiteral("window frmSoubory")}},
         {QStringLiteral("mnuMaska"), {QStringLiteral("window frmMaska")}},
         {QStringLiteral("najdiStrav"), {QStringLiteral("window frmNajdiStrav")}},
-        {QStringLiteral("nastpr"), {QStringLiteral("window frmServis"), restart}},
+        // Closed with nothing changed: no word of a restart.
+        {QStringLiteral("nastpr"), {QStringLiteral("window frmServis")}},
         {QStringLiteral("defkonf"), {text("GenerovatVychoziKonf")}},
         {QStringLiteral("mnuStrav"), {QStringLiteral("window frmStrav"), text("ProvedZalohu")}},
         {QStringLiteral("mnuTestDTR"), {noPort}},
@@ -850,7 +850,7 @@ TEST_F(ReceiptRoadTest, EveryMenuItemAndVerticalMenuButtonDoesSomething) {
         {QStringLiteral("vmnFast 1"), {QStringLiteral("reader")}},
         {QStringLiteral("vmnFast 2"), {QStringLiteral("reader")}},
         {QStringLiteral("vmnFast 3"), {text("VolbaNeobsazena")}},
-        {QStringLiteral("vmnFast 4"), {QStringLiteral("window frmServis"), restart}},
+        {QStringLiteral("vmnFast 4"), {QStringLiteral("window frmServis")}},
         {QStringLiteral("vmnFast 5"), {QStringLiteral("window frmSoucVycObd")}},
         {QStringLiteral("vmnFast 6"), {QStringLiteral("window frmMaska")}},
     };

@@ -5,6 +5,7 @@
 #include "settings/ui/frmSafeBag.h"
 
 #include "platform/Shell.h"
+#include "platform/tests/TempFolderTest.h"
 #include "settings/ui/tests/SettingsFixture.h"
 #include "testsupport/GuiTestHelpers.h"
 
@@ -220,6 +221,43 @@ TEST_F(SmListTest, AnEntryWithAnyCharacterButLettersAndDigitsIsRefusedNamingIt) 
     child<QPushButton>(w, "cmdAdd")->click();
     EXPECT_EQ(listed(w), (QStringList{QStringLiteral("1234"), QStringLiteral("Č12a")}));
     EXPECT_EQ(configBytes(), before);
+    delete w;
+}
+
+// A list the configuration file cannot take is not saved: "Zpět" and the close box both tell why and keep the window
+// open with the list, so that the operator can try again; nothing of the file changes.
+TEST_F(SmListTest, AListTheFileCannotTakeKeepsTheWindowOpen) {
+    setConfig(QStringLiteral("Data"), QStringLiteral("SM"), QStringLiteral("1234,"));
+    const QByteArray before = configBytes();
+    QPointer<frmSM> w = new frmSM(state.config, prompts);
+    w->show();
+    child<QLineEdit>(w, "txtSM")->setText(QStringLiteral("5678"));
+    child<QPushButton>(w, "cmdAdd")->click();
+    for (const char* how : {"Zpět", "close box"}) {
+        SCOPED_TRACE(how);
+        prompts = ScriptedPrompts();
+        prompts.queueAnswer(Prompts::Answer::Yes);
+        {
+            const test::SmallFileSizeLimit limit(before.size());
+            ASSERT_TRUE(limit.set());
+            if (QByteArray(how) == "Zpět")
+                child<QPushButton>(w, "cmdCancel")->click();
+            else
+                w->close();
+        }
+        ASSERT_EQ(prompts.records().size(), 2u);
+        EXPECT_EQ(prompts.records()[1].icon, Prompts::Icon::Critical);
+        EXPECT_TRUE(prompts.records()[1].text.contains(TextFiles::toQString(state.config.gIniSoubor())))
+            << prompts.records()[1].text.toStdString();
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(listed(w), (QStringList{QStringLiteral("1234"), QStringLiteral("5678")}));
+        EXPECT_EQ(configBytes(), before);
+    }
+    prompts.queueAnswer(Prompts::Answer::Yes);
+    child<QPushButton>(w, "cmdCancel")->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(configBytes().contains("SM=1234,5678,\r\n"));
     delete w;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/SettingsLoader.h"
 #include "platform/Shell.h"
+#include "platform/tests/TempFolderTest.h"
 #include "settings/ServisHost.h"
 #include "settings/ui/tests/SettingsFixture.h"
 #include "testsupport/GuiTestHelpers.h"
@@ -18,7 +19,10 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <system_error>
 
 using namespace trv;
 using test::child;
@@ -169,7 +173,8 @@ TEST_F(frmServisTest, LoadsEveryKeyIntoItsControlAndSavesTheFileBackUnchanged) {
     EXPECT_EQ(host.captions[4], QStringLiteral("Večeře"));
     EXPECT_EQ(host.captions[6], QString());
     EXPECT_TRUE(host.calls.contains(QStringLiteral("PopisPortu")));
-    EXPECT_EQ(prompts.texts().back(), text("frmServis", "ProvedNoveSpust"));
+    // Nothing changed in the file: nothing for a restart to take up.
+    EXPECT_FALSE(prompts.texts().contains(text("frmServis", "ProvedNoveSpust")));
 }
 
 TEST_F(frmServisTest, EachControlReachesTheRunningProgramAtOnce) {
@@ -277,19 +282,66 @@ TEST_F(frmServisTest, KeysThatCannotBeReadAreNamedAndTheWindowStaysUsable) {
     EXPECT_FALSE(saved.contains("BaudRate="));
 }
 
-TEST_F(frmServisTest, AFailedSaveIsReportedOnceNamingTheFile) {
-    writeConfig(fullConfig());
-    makeFolder("export-neexistuje");
-    const auto w = open();
-    child<QAbstractButton>(w.get(), "chkAS400")->click();
-    // The configuration's folder has gone: every write fails.
-    state.config.setIniFile(folder / "odpojeny-disk" / "TRV7300.ini");
-    child<QPushButton>(w.get(), "btnUloz")->click();
-    const QStringList texts = prompts.texts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], text("frmServis", "NastalaChyba") + TextFiles::toQString(state.config.gIniSoubor()));
-    EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
-    EXPECT_EQ(texts[1], text("frmServis", "ProvedNoveSpust"));
+// A save the configuration file cannot take whole writes nothing: the file stays as it was, the message names the
+// file and the cause, and the window stays open with what was typed, with no word of a restart. Once the cause is
+// gone, the same "Ulož" writes every change and only then advises the restart.
+TEST_F(frmServisTest, ASaveTheFileCannotTakeWholeWritesNothingAndKeepsTheWindowOpen) {
+    struct Case {
+        const char* name;
+        // Makes the file refuse the save while the returned object lives; the cause the message gives.
+        std::function<std::shared_ptr<void>()> refuse;
+        QString cause;
+    };
+    const std::filesystem::path gone = folder / "odpojeny-disk" / "TRV7300.ini";
+    const Case cases[] = {
+        // The disk fills up while the file is written: the first changed key would still fit, the second not.
+        {"disk full",
+         [this]() -> std::shared_ptr<void> {
+             auto limit = std::make_shared<test::SmallFileSizeLimit>(configBytes().size() + 8);
+             EXPECT_TRUE(limit->set());
+             return limit;
+         },
+         QString::fromLocal8Bit(std::generic_category().message(EFBIG))},
+        // The configuration's folder has gone.
+        {"folder gone",
+         [this, gone]() -> std::shared_ptr<void> {
+             const std::filesystem::path file = state.config.gIniSoubor();
+             state.config.setIniFile(gone);
+             return std::shared_ptr<void>(nullptr, [this, file](void*) { state.config.setIniFile(file); });
+         },
+         QStringLiteral("soubor nebo složka neexistuje")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeConfig(fullConfig());
+        makeFolder("export-neexistuje");
+        const QByteArray before = configBytes();
+        prompts = ScriptedPrompts();
+        const auto w = open();
+        child<QLineEdit>(w.get(), "txtNazevF")->setText(QStringLiteral("Jidelna U Lipy"));
+        child<QLineEdit>(w.get(), "txtHlavickaF")->setText(QString(300, u'H'));
+        {
+            const std::shared_ptr<void> refusing = c.refuse();
+            child<QPushButton>(w.get(), "btnUloz")->click();
+            ASSERT_EQ(prompts.records().size(), 1u) << prompts.texts().join(u'|').toStdString();
+            const QString told = prompts.records()[0].text;
+            EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
+            EXPECT_TRUE(
+                told.startsWith(text("frmServis", "NastalaChyba") + TextFiles::toQString(state.config.gIniSoubor())))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains(c.cause)) << told.toStdString();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(box(w.get(), "txtHlavickaF"), QString(300, u'H'));
+        }
+        EXPECT_EQ(configBytes(), before);
+        EXPECT_FALSE(std::filesystem::exists(gone));
+
+        child<QPushButton>(w.get(), "btnUloz")->click();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(configBytes().contains("Nazev=Jidelna U Lipy\r\n"));
+        EXPECT_TRUE(configBytes().contains("Hlavicka=" + QByteArray(300, 'H') + "\r\n"));
+        EXPECT_EQ(prompts.texts().mid(1), QStringList{text("frmServis", "ProvedNoveSpust")});
+    }
 }
 
 TEST_F(frmServisTest, ReaderButtonsConfirmOnlyWhatWasSent) {
@@ -482,7 +534,7 @@ TEST_F(frmServisTest, ABadYearOrDateRefusesTheSaveNamingTheBoxAndKeepsTheWindowO
     prompts.queueAnswer(Prompts::Answer::No);
     clickByHand(child<QPushButton>(w.get(), "btnVen"));
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(prompts.texts(), (QStringList{text("frmServis", "UlozitZmeny"), text("frmServis", "ProvedNoveSpust")}));
+    EXPECT_EQ(prompts.texts(), QStringList{text("frmServis", "UlozitZmeny")});
     EXPECT_EQ(configBytes(), before);
 }
 
@@ -581,7 +633,8 @@ TEST_F(frmServisTest, EscapeAsksOnlyAfterAChangeAndEnterSaves) {
         const auto w = open();
         escape(w.get());
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(prompts.texts(), QStringList{text("frmServis", "ProvedNoveSpust")});
+        // Left with nothing changed: nothing is said.
+        EXPECT_EQ(prompts.texts(), QStringList());
     }
     prompts = ScriptedPrompts();
     const auto w = open();
