@@ -76,7 +76,7 @@ void frmSouboryOt::rtbEdit_Change() {
 void frmSouboryOt::btnUloz_Click() {
     m_ui->rtbEdit->commitEdit();
     // The typing stays: the operator ends the receipt and saves, or closes the editor.
-    if (const QString why = m_receipts.refusal({m_file}, ReceiptFileGuard::Change::Rewrite); !why.isEmpty()) {
+    if (const QString why = m_receipts.refusal(ReceiptFileGuard::Writer::DataFileEditor, {m_file}); !why.isEmpty()) {
         m_prompts.error(why);
         return;
     }

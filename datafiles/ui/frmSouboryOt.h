@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datafiles/DataFileText.h"
-#include "datafiles/ReceiptFileGuard.h"
+#include "core/ReceiptFileGuard.h"
 
 #include <QDialog>
 

@@ -46,16 +46,16 @@ void frmUlozJako::btnUloz_Click() {
     if (typed.isEmpty())
         return;
     const auto target = m_folder / DataFileOps::ulozJakoNazev(typed).toStdU16String();
-    if (const QString why = m_receipts.refusal({target}, ReceiptFileGuard::Change::Rewrite); !why.isEmpty()) {
+    if (const QString why = m_receipts.refusal(ReceiptFileGuard::Writer::DataFileSaveAs, {target}); !why.isEmpty()) {
         m_prompts.error(why);
         accept();
         return;
     }
     if (TextFiles::exists(target)) {
-        QString question = text("soubExist") + QStringLiteral("\r\n") + text("Preps");
-        if (const auto entry = m_receipts.recorded(target); entry && !TextFiles::sameFile(m_source, target))
-            question = ReceiptFileGuard::goesWithText(*entry) + QStringLiteral("\r\n\r\n") + question;
-        if (!m_prompts.askYesNo(question)) {
+        const QString question = text("soubExist") + QStringLiteral("\r\n") + text("Preps");
+        // A copy onto itself leaves its unsaved receipt as it is.
+        if (!m_prompts.askYesNo(TextFiles::sameFile(m_source, target) ? question
+                                                                       : m_receipts.question(target, question))) {
             accept();
             return;
         }

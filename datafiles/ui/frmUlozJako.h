@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datafiles/ReceiptFileGuard.h"
+#include "core/ReceiptFileGuard.h"
 
 #include <QDialog>
 
