@@ -49,7 +49,9 @@ const std::vector<ReceiptFileGuard::Rule>& ReceiptFileGuard::writers() {
         {Writer::TicketList, C::Rewrite, U::Refuses},
         {Writer::PeriodCompanyExport, C::Rewrite, U::Refuses},
         {Writer::IssuerLists, C::Rewrite, U::Refuses},
-        {Writer::SmExports, C::Rewrite, U::Refuses},
+        {Writer::TescoExport, C::Rewrite, U::Refuses},
+        {Writer::SmCountExport, C::Rewrite, U::Refuses},
+        {Writer::MergedStatements, C::Rewrite, U::Refuses},
         {Writer::CbaBatch, C::Rewrite, U::Refuses},
         {Writer::AccountingExport, C::Rewrite, U::Refuses},
     };

@@ -38,7 +38,9 @@ public:
         TicketList,          // the ticket list of the period window ("Uložit stravenky jako...") and the deductions
         PeriodCompanyExport, // the period window's export per company: dates and the typed type in its folder
         IssuerLists,         // the period window's lists per issuer and the files of the issuer's form
-        SmExports,           // the period window's exports per SM: Tesco, counts per SM, merged statements
+        TescoExport,         // the period window's Tesco export: today's date in the data folder
+        SmCountExport,       // the period window's counts and sums per SM: today's date in the export folder
+        MergedStatements,    // the period window's merged statement file: the hand-over date in the data folder
         CbaBatch,            // the period window's CBA batch, named from the typed batch fields
         AccountingExport,    // the reports' accounting file (.uct)
     };

@@ -308,7 +308,7 @@ void frmSoubory::btnOtevri_Click() {
     if (!i)
         return;
     const QString name = m_list.names().at(*i);
-    frmSouboryOt editor(m_state, m_prompts, m_list.path(*i), m_receipts, this);
+    frmSouboryOt editor(m_state, m_prompts, m_list.path(*i), this);
     if (editor.Form_Load())
         editor.exec();
     reRead(name);
@@ -319,7 +319,7 @@ void frmSoubory::btnUlozJako_Click() {
     if (!i)
         return;
     const QString name = m_list.names().at(*i);
-    frmUlozJako dialog(m_state, m_prompts, m_list.path(*i), m_folder, m_receipts, this);
+    frmUlozJako dialog(m_state, m_prompts, m_list.path(*i), m_folder, this);
     dialog.exec();
     reRead(name);
 }

@@ -11,9 +11,8 @@
 
 namespace trv {
 
-frmSouboryOt::frmSouboryOt(AppState& state, Prompts& prompts, std::filesystem::path file, ReceiptFileGuard receipts,
-                           QWidget* parent)
-    : QDialog(parent), m_state(state), m_prompts(prompts), m_file(std::move(file)), m_receipts(std::move(receipts)),
+frmSouboryOt::frmSouboryOt(AppState& state, Prompts& prompts, std::filesystem::path file, QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts), m_file(std::move(file)), m_receipts(state),
       m_ui(std::make_unique<Ui::frmSouboryOt>()) {
     m_ui->setupUi(this);
     // Enter belongs to the text: a new line, never the save.

@@ -11,9 +11,9 @@
 namespace trv {
 
 frmUlozJako::frmUlozJako(AppState& state, Prompts& prompts, std::filesystem::path source, std::filesystem::path folder,
-                         ReceiptFileGuard receipts, QWidget* parent)
+                         QWidget* parent)
     : QDialog(parent), m_state(state), m_prompts(prompts), m_source(std::move(source)), m_folder(std::move(folder)),
-      m_receipts(std::move(receipts)), m_ui(std::make_unique<Ui::frmUlozJako>()) {
+      m_receipts(state), m_ui(std::make_unique<Ui::frmUlozJako>()) {
     m_ui->setupUi(this);
     m_ui->btnUloz->setDefault(true);
     m_ui->btnVen->setAutoDefault(false);
