@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReceiptFileGuard.h"
 #include "platform/Result.h"
 #include "summaries/PeriodState.h"
 
@@ -12,7 +13,6 @@ namespace trv {
 
 struct AppState;
 class Progress;
-class ReceiptFileGuard;
 
 // The ticket list of cmdSaveTicketsAs: the file in the export folder named after the moment of the click
 // ("YYYYMMDD_HHmmss.txt").

@@ -1,6 +1,5 @@
 #include "summaries/PeriodLoader.h"
 
-#include "core/ReceiptFileGuard.h"
 #include "core/SharedHelpers.h"
 #include "summaries/DaySummary.h"
 #include "summaries/PeriodFileOps.h"
