@@ -279,8 +279,8 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
     const fs::path newKind = SavedReceiptKind::keptFile(newPath);
     odstranZbytky(folder);
 
-    // The new statement file and nominal summary are written whole beside the old ones before anything is
-    // renamed.
+    // The new statement file, nominal summary and kept kind are written whole beside the old ones before anything
+    // is renamed.
     std::vector<Companion> companions;
     auto stage = [&](const fs::path& oldFile, const fs::path& newFile, const QStringList& lines,
                      TextEncoding encoding) -> Status {
@@ -325,12 +325,6 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
             return changeError(fileName, s.message());
         }
         companions.push_back(c);
-    } else if (occupied(newKind)) {
-        // Left by files of the new name that are gone: it would value the renamed receipt's codes by its kind.
-        if (Status s = TextFiles::remove(newKind); !s.ok()) {
-            dropStaged();
-            return changeError(fileName, s.message());
-        }
     }
     if (oldSummary) {
         const auto old = TextFiles::readAll(*oldSummary);
@@ -347,6 +341,13 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
         }
     }
 
+    // A kind left by files of the new name that are gone would value the renamed receipt's codes by it.
+    if (!isFile(oldKind) && occupied(newKind)) {
+        if (Status s = TextFiles::remove(newKind); !s.ok()) {
+            dropStaged();
+            return changeError(fileName, s.message());
+        }
+    }
     std::error_code ec;
     fs::rename(oldPath, newPath, ec);
     if (ec) {
