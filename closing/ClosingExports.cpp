@@ -3,6 +3,7 @@
 #include "core/CColStrav.h"
 #include "core/CColVycet.h"
 #include "core/ConfigAccess.h"
+#include "core/ReceiptFileGuard.h"
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
@@ -31,7 +32,7 @@ void radkyExportuSpolecnosti(const CStrav& type, const QString& baseName, const 
 }
 
 Status exportujSpolecnost(CStrav& type, const std::filesystem::path& dayFile, const QString& noRead,
-                          const Config& config, Prompts& prompts) {
+                          const Config& config, Prompts& prompts, const ReceiptFileGuard& receipts) {
     const auto text = [&config](const char* key) {
         return config.DejText(QStringLiteral("frmUkonceniPr"), QString::fromLatin1(key));
     };
@@ -67,6 +68,8 @@ Status exportujSpolecnost(CStrav& type, const std::filesystem::path& dayFile, co
     if (!type.Cesta.endsWith(u'/') && !type.Cesta.endsWith(u'\\'))
         type.Cesta += QDir::separator();
     const std::filesystem::path file = folder / TextFiles::toPath(base + u'.' + type.Pripona);
+    if (Status free = receipts.check(ReceiptFileGuard::Writer::CompanyExport, file); !free.ok())
+        return free;
     const Status written = TextFiles::writeLines(file, [&](const TextFiles::LineSink& line) {
         radkyExportuSpolecnosti(type, base, noRead, line);
         return true;
@@ -116,7 +119,7 @@ As400Files souboryAS400(const std::filesystem::path& dayFile, const std::filesys
 }
 
 Status exportujAS400(const std::filesystem::path& dayFile, const std::filesystem::path& as400Folder,
-                     const CColStrav& types, const QString& noRead) {
+                     const CColStrav& types, const QString& noRead, const ReceiptFileGuard& receipts) {
     const QString base = zakladniJmeno(dayFile);
     const As400Files files = souboryAS400(dayFile, as400Folder);
     // A day data file named with ".TXT" would be the summary's own name: the receipt's codes are never replaced.
@@ -124,6 +127,8 @@ Status exportujAS400(const std::filesystem::path& dayFile, const std::filesystem
         return Status::fail(QStringLiteral("Souhrn nominálů %1 by přepsal datový soubor příjmu: export neproběhl.")
                                 .arg(TextFiles::toQString(files.souhrn)));
     }
+    if (Status free = receipts.check(ReceiptFileGuard::Writer::As400Export, files.as400); !free.ok())
+        return free;
     if (Status written = TextFiles::writeLines(files.as400, zaznamyAS400(types, base)); !written.ok())
         return written;
     return TextFiles::writeLines(files.souhrn, souhrnNominalu(types, base, noRead));

@@ -12,6 +12,7 @@
 #include "core/CColStrav.h"
 #include "core/DocumentNumbering.h"
 #include "core/ErrorText.h"
+#include "core/ReceiptFileGuard.h"
 #include "core/ReaderControl.h"
 #include "core/SettingsLoader.h"
 #include "platform/Clock.h"
@@ -172,6 +173,16 @@ QString UkonceniPrijmu::kodyUlozenehoSeznamu() const {
            text("KodyNelzeMenit");
 }
 
+QString UkonceniPrijmu::ulozenySeznamSeNeuklada() const {
+    return text("UlozenSeznamem") + TextFiles::toQString(m_seznamSafeBag.value_or(std::filesystem::path())) +
+           text("UzNeukladat");
+}
+
+QString UkonceniPrijmu::ulozenySeznamJenTisk() const {
+    return text("UlozenSeznamem") + TextFiles::toQString(m_seznamSafeBag.value_or(std::filesystem::path())) +
+           text("JenTisk");
+}
+
 QString UkonceniPrijmu::zavritUlozenySeznam() const {
     return text("ZavritUlozeny") + text("UlozenSeznamem") +
            TextFiles::toQString(m_seznamSafeBag.value_or(std::filesystem::path())) + QStringLiteral(".");
@@ -227,6 +238,11 @@ void UkonceniPrijmu::tiskSouctu(const StatementChoice& choice) {
 }
 
 bool UkonceniPrijmu::uloz() {
+    // The receipt's file is gone with the list written: a save would write it again, and its exports, named after it.
+    if (m_seznamSafeBag) {
+        m_prompts.error(ulozenySeznamSeNeuklada());
+        return false;
+    }
     return m_save.uloz(m_dayFile);
 }
 
@@ -238,7 +254,7 @@ int UkonceniPrijmu::pocetKopii() const {
 
 bool UkonceniPrijmu::ulozATiskni(const std::function<void(int entryIndex)>& vybrano) {
     const int copies = pocetKopii();
-    if (!m_save.uloz(m_dayFile))
+    if (!m_seznamSafeBag && !m_save.uloz(m_dayFile))
         return false;
     const bool single = types().count() == 1;
     bool allSent = true;
@@ -272,6 +288,8 @@ bool UkonceniPrijmu::ulozATiskni(const std::function<void(int entryIndex)>& vybr
 }
 
 Status UkonceniPrijmu::exportAS400() {
+    if (m_seznamSafeBag)
+        return Status::fail(ulozenySeznamSeNeuklada());
     std::filesystem::path folder = m_state.gDirAS400;
     if (folder.empty())
         folder = DejCestuAS400(m_state.config);
@@ -281,7 +299,7 @@ Status UkonceniPrijmu::exportAS400() {
             return Status(data.error());
         folder = data.value();
     }
-    return exportujAS400(m_dayFile, folder, types(), m_state.gNoRead);
+    return exportujAS400(m_dayFile, folder, types(), m_state.gNoRead, ReceiptFileGuard(m_state));
 }
 
 QString UkonceniPrijmu::chybaAS400(const Error& error) const {

@@ -60,8 +60,11 @@ public:
     // The safe-bag list this load wrote: it is the receipt saved, so the receipt's codes no longer change and
     // leaving the window loses nothing. Nothing before it is written and outside safe-bag mode.
     const std::optional<std::filesystem::path>& seznamSafeBag() const { return m_seznamSafeBag; }
-    // What the window says of that list: on the buttons that would change the codes, and on the one that closes.
+    // What the window says of that list: on the buttons that would change the codes, on those that would save the
+    // receipt again, on the save and print of customer mode (it prints only), and on the one that closes.
     QString kodyUlozenehoSeznamu() const;
+    QString ulozenySeznamSeNeuklada() const;
+    QString ulozenySeznamJenTisk() const;
     QString zavritUlozenySeznam() const;
 
     // The statement every load of the window draws: with product groups by group, else per company and nominal
@@ -75,13 +78,15 @@ public:
     // Prints the statement of the choice and tells the operator how it went.
     void tiskSouctu(const StatementChoice& choice);
 
-    // The save; true when the receipt is saved and the window closes.
+    // The save; true when the receipt is saved and the window closes. Refused, and told, once the safe-bag list is
+    // written: the list is the receipt saved, and its own file is gone.
     bool uloz();
     // Save and print of customer mode: saves (the window stays open meanwhile), then prints every company's
     // statement [User] PocetKopii times, `vybrano` showing each company as it is printed. True when the window
-    // closes (the receipt was saved).
+    // closes (the receipt was saved). Once the safe-bag list is written it only prints.
     bool ulozATiskni(const std::function<void(int entryIndex)>& vybrano);
-    // The AS400 export: both files written, or an error (the receipt stays open) for chybaAS400.
+    // The AS400 export: both files written, or an error (the receipt stays open) for chybaAS400. Refused once the
+    // safe-bag list is written.
     Status exportAS400();
     // The operator's message for a failed AS400 export.
     QString chybaAS400(const Error& error) const;

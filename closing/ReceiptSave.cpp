@@ -9,6 +9,7 @@
 #include "core/CashDeskFileName.h"
 #include "core/ErrorText.h"
 #include "core/ReaderControl.h"
+#include "core/ReceiptFileGuard.h"
 #include "core/ReceiptRecord.h"
 #include "core/SafeBagList.h"
 #include "core/SavedReceiptKind.h"
@@ -105,7 +106,8 @@ bool UlozeniPrijmu::ulozVse(const std::filesystem::path& dayFile) {
         if (t->Export != 1)
             continue;
         const QString part = text("CastExport") + t->Nazev;
-        if (Status exported = exportujSpolecnost(*t, dayFile, m_state.gNoRead, m_state.config, m_prompts);
+        if (Status exported = exportujSpolecnost(*t, dayFile, m_state.gNoRead, m_state.config, m_prompts,
+                                                     ReceiptFileGuard(m_state));
             !exported.ok()) {
             hlasChybu("ChybaExportSpol", exported.error(), t->Nazev);
             casti.nezdarilo.append(part);

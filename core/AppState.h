@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -109,6 +110,11 @@ struct AppState {
     QString gMaxVycetkaPoslBalik; // [Data] MaxVycetkaPoslBalik: one package digit per voucher type
     qint32 gMaxVycetkaTyden = 1;  // [Data] MaxVycetkaTyden
     ZvolenyZakaznik gZakaznik;
+
+    // --- The receipt the main window runs, nullptr while none runs; empty where no main window runs receipts. Not
+    //     the receipt's state: what every writer of a file named by the operator or after a receipt asks
+    //     (ReceiptFileGuard), so that none of them changes the running receipt's files.
+    std::function<const Receipt*()> runningReceipt;
 };
 
 } // namespace trv

@@ -89,4 +89,11 @@ std::optional<fs::path> summaryOf(const fs::path& dayFile) {
     return std::nullopt;
 }
 
+fs::path statementFile(const fs::path& dayFile) {
+    const fs::path::string_type& full = dayFile.native();
+    fs::path twin(full.substr(0, full.size() >= 3 ? full.size() - 3 : 0));
+    twin += "vyc";
+    return twin;
+}
+
 } // namespace trv::DayDataFiles

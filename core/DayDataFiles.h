@@ -36,5 +36,9 @@ Result<std::vector<std::filesystem::path>> list(const std::filesystem::path& fol
 // The nominal summary written beside this day data file, when one exists (deleting a day file deletes it too).
 std::optional<std::filesystem::path> summaryOf(const std::filesystem::path& dayFile);
 
+// The statement file of a day data file: its path, in its own bytes, with the last three characters replaced by
+// "vyc" (a name ending ".txt" gives ".vyc").
+std::filesystem::path statementFile(const std::filesystem::path& dayFile);
+
 } // namespace DayDataFiles
 } // namespace trv

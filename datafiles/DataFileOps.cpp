@@ -3,9 +3,10 @@
 #include "core/CustomerSwitches.h"
 #include "core/DayDataFiles.h"
 #include "core/DayFileName.h"
+#include "core/ReceiptFileGuard.h"
 #include "core/ReceiptRecord.h"
+#include "core/SavedReceiptKind.h"
 #include "core/StatementLine.h"
-#include "datafiles/ReceiptFileGuard.h"
 #include "platform/FolderListing.h"
 #include "platform/SystemErrors.h"
 #include "platform/TextCodec.h"
@@ -83,11 +84,7 @@ QString mezery(qsizetype n) {
 }
 
 fs::path statementTwin(const fs::path& dayFile) {
-    // The day file's own bytes, only the last three characters replaced.
-    const fs::path::string_type& full = dayFile.native();
-    fs::path twin(full.substr(0, full.size() >= 3 ? full.size() - 3 : 0));
-    twin += "vyc";
-    return twin;
+    return DayDataFiles::statementFile(dayFile);
 }
 
 Status smaz(const fs::path& dayFile) {
@@ -103,28 +100,23 @@ Status smaz(const fs::path& dayFile) {
         if (Status s = TextFiles::remove(*summary); !s.ok())
             return s;
     }
-    return Status::success();
+    // A kind left behind would value the next receipt saved under this name by it.
+    return SavedReceiptKind::removed(dayFile);
 }
 
 std::vector<fs::path> souboryMazani(const fs::path& dayFile) {
     // The nominal summary by its name: a running receipt's is written only by its save.
     fs::path summary = dayFile;
     summary.replace_extension(".TXT");
-    return {dayFile, statementTwin(dayFile), summary};
+    return {dayFile, statementTwin(dayFile), summary, SavedReceiptKind::keptFile(dayFile)};
 }
 
 Status smaz(const fs::path& dayFile, const ReceiptFileGuard& receipts) {
-    if (const QString why = receipts.refusal(souboryMazani(dayFile), ReceiptFileGuard::Change::Delete); !why.isEmpty())
+    if (const QString why = receipts.refusal(ReceiptFileGuard::Writer::DataFileDelete, souboryMazani(dayFile));
+        !why.isEmpty())
         return Status::fail(why);
-    const auto entry = receipts.recorded(dayFile);
-    const Status deleted = smaz(dayFile);
-    // The entry goes once its file has gone, also when a file deleted after it could not be.
-    if (entry && !TextFiles::exists(dayFile)) {
-        const Status ended = ReceiptRecord::ended(receipts.programFolder(), entry->file);
-        if (deleted.ok())
-            return ended;
-    }
-    return deleted;
+    // The day file goes first: a delete that fails with it still there has deleted nothing.
+    return receipts.endingUnsaved(dayFile, [&dayFile] { return smaz(dayFile); });
 }
 
 int smField(const CustomerSwitches& sw) {
@@ -242,7 +234,8 @@ void odstranZbytky(const fs::path& folder) {
         if (!it->is_regular_file(typeEc))
             continue;
         const QString n = TextFiles::toQString(it->path().filename());
-        if (n.startsWith(u'~') && (n.endsWith(QStringLiteral(".vyc.tmp")) || n.endsWith(QStringLiteral(".TXT.tmp"))))
+        if (n.startsWith(u'~') && (n.endsWith(QStringLiteral(".vyc.tmp")) || n.endsWith(QStringLiteral(".TXT.tmp")) ||
+                                   n.endsWith(QLatin1String(SavedReceiptKind::kExtension) + QStringLiteral(".tmp"))))
             removeQuietly(it->path());
     }
 }
@@ -282,10 +275,12 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
     const fs::path newSummary = folder / (newStem + QStringLiteral(".TXT")).toStdU16String();
     if (oldSummary && occupied(newSummary))
         return changeError(fileName, QStringLiteral("souhrn %1 již existuje.").arg(TextFiles::toQString(newSummary)));
+    const fs::path oldKind = SavedReceiptKind::keptFile(oldPath);
+    const fs::path newKind = SavedReceiptKind::keptFile(newPath);
     odstranZbytky(folder);
 
-    // The new statement file and nominal summary are written whole beside the old ones before anything is
-    // renamed.
+    // The new statement file, nominal summary and kept kind are written whole beside the old ones before anything
+    // is renamed.
     std::vector<Companion> companions;
     auto stage = [&](const fs::path& oldFile, const fs::path& newFile, const QStringList& lines,
                      TextEncoding encoding) -> Status {
@@ -322,6 +317,15 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
         if (Status s = stage(oldTwin, newTwin, records.value(), old.value().encoding); !s.ok())
             return s.error();
     }
+    // The kept document kind follows the files as they are: its bytes staged as the others' are.
+    if (isFile(oldKind)) {
+        Companion c{oldKind, newKind, stagingPath(folder, newKind)};
+        if (Status s = TextFiles::copy(oldKind, c.staged, true); !s.ok()) {
+            dropStaged();
+            return changeError(fileName, s.message());
+        }
+        companions.push_back(c);
+    }
     if (oldSummary) {
         const auto old = TextFiles::readAll(*oldSummary);
         Status s = !old.ok()                                                ? Status(old.error())
@@ -337,6 +341,13 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
         }
     }
 
+    // A kind left by files of the new name that are gone would value the renamed receipt's codes by it.
+    if (!isFile(oldKind) && occupied(newKind)) {
+        if (Status s = TextFiles::remove(newKind); !s.ok()) {
+            dropStaged();
+            return changeError(fileName, s.message());
+        }
+    }
     std::error_code ec;
     fs::rename(oldPath, newPath, ec);
     if (ec) {
@@ -361,7 +372,8 @@ std::vector<fs::path> souboryZmenySM(const fs::path& folder, const QString& name
 
 Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QString& sm, const QString& separator,
                        int smFieldIndex, const ReceiptFileGuard& receipts) {
-    if (const QString why = receipts.refusal(souboryZmenySM(folder, fileName, sm), ReceiptFileGuard::Change::Rename);
+    if (const QString why =
+            receipts.refusal(ReceiptFileGuard::Writer::DataFileChangeSm, souboryZmenySM(folder, fileName, sm));
         !why.isEmpty())
         return Error{0, why};
     const auto entry =
@@ -390,19 +402,39 @@ QString ulozJakoNazev(const QString& typed) {
     return typed + QStringLiteral(".txt");
 }
 
+namespace {
+
+// The copy's codes are valued as the source's are; a kind the target kept goes with its old codes.
+Status keepKind(const fs::path& target, DocumentKind druh) {
+    if (Status kept = SavedReceiptKind::keep(target, druh); !kept.ok())
+        return Status::fail(QStringLiteral("Soubor %1 je uložen, jeho druh dokladu (%2) však nelze zapsat: %3")
+                                .arg(TextFiles::toQString(target), textDruhuDokladu(druh), kept.message()));
+    return Status::success();
+}
+
+} // namespace
+
 Status ulozJako(const fs::path& source, const fs::path& target) {
-    return TextFiles::copy(source, target, true);
+    if (TextFiles::sameFile(source, target))
+        return Status::success();
+    const DocumentKind druh = SavedReceiptKind::of(source);
+    if (Status copied = TextFiles::copy(source, target, true); !copied.ok())
+        return copied;
+    return keepKind(target, druh);
 }
 
 Status ulozJako(const fs::path& source, const fs::path& target, const ReceiptFileGuard& receipts) {
-    if (const QString why = receipts.refusal({target}, ReceiptFileGuard::Change::Rewrite); !why.isEmpty())
+    if (const QString why = receipts.refusal(ReceiptFileGuard::Writer::DataFileSaveAs, {target}); !why.isEmpty())
         return Status::fail(why);
-    const auto entry = receipts.recorded(target);
-    const Status copied = ulozJako(source, target);
-    // Replaced by another file's codes, the target no longer holds the unsaved receipt; a copy onto itself does.
-    if (copied.ok() && entry && !TextFiles::sameFile(source, target))
-        return ReceiptRecord::ended(receipts.programFolder(), entry->file);
-    return copied;
+    // A copy onto itself changes nothing: the file still holds what it held, an unsaved receipt too.
+    if (TextFiles::sameFile(source, target))
+        return Status::success();
+    const DocumentKind druh = SavedReceiptKind::of(source);
+    // Replaced by another file's codes, the target no longer holds an unsaved receipt it held.
+    if (Status copied = receipts.endingUnsaved(target, [&] { return TextFiles::copy(source, target, true); });
+        !copied.ok())
+        return copied;
+    return keepKind(target, druh);
 }
 
 } // namespace trv::DataFileOps

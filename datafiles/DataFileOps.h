@@ -23,14 +23,16 @@ QString mezery(qsizetype n);
 // The statement file of a day data file: its path with the last three characters replaced by "vyc".
 std::filesystem::path statementTwin(const std::filesystem::path& dayFile);
 
-// Deletes the day data file, then its statement file and its nominal summary when they exist. Files deleted
-// before an error stay deleted; the error names the file.
+// Deletes the day data file, then its statement file, its nominal summary and its kept document kind when they
+// exist. Files deleted before an error stay deleted; the error names the file.
 Status smaz(const std::filesystem::path& dayFile);
 
-// The files a delete of the day data file changes: the file, its statement file and its nominal summary.
+// The files a delete of the day data file changes: the file, its statement file, its nominal summary and its kept
+// document kind.
 std::vector<std::filesystem::path> souboryMazani(const std::filesystem::path& dayFile);
 // Deletes as smaz, unless a file it would delete belongs to the running receipt (refused before anything goes).
-// When the record of an unsaved receipt names the day data file, its entry goes with the file.
+// When the record of an unsaved receipt names the day data file, its entry goes first: a record that cannot be
+// written leaves every file, and a delete that removes nothing puts the entry back.
 Status smaz(const std::filesystem::path& dayFile, const ReceiptFileGuard& receipts);
 
 // The field of a statement record that holds the SM (0-based): the depot layout (switch 28) first, then the
@@ -39,7 +41,8 @@ int smField(const CustomerSwitches& sw);
 
 // Gives the day data file `name` of `folder` the SM `sm`: the file is renamed, every record of its statement
 // file (read and written at `separator`, every field kept, empty ones too) gets the new SM in its SM field, and
-// its nominal summary follows it under the new stem, the stem opening each of its lines rewritten. Everything is
+// its nominal summary and its kept document kind follow it under the new stem, the stem opening each of the
+// summary's lines rewritten (a kind left at the new name by files that are gone goes). Everything is
 // checked before anything is written, and on any error the files are as they were. The new name of the day data
 // file on success; an SM the file already has is refused.
 Result<QString> zmenSM(const std::filesystem::path& folder, const QString& name, const QString& sm,
@@ -55,13 +58,14 @@ std::vector<std::filesystem::path> souboryZmenySM(const std::filesystem::path& f
 Result<QString> zmenSM(const std::filesystem::path& folder, const QString& name, const QString& sm,
                        const QString& separator, int smFieldIndex, const ReceiptFileGuard& receipts);
 
-// Removes what a change of SM stopped part way left in the folder: its staged statement files and nominal
-// summaries ("~<name>.vyc.tmp", "~<name>.TXT.tmp").
+// Removes what a change of SM stopped part way left in the folder: its staged statement files, nominal summaries
+// and kept kinds ("~<name>.vyc.tmp", "~<name>.TXT.tmp", "~<name>.druh.tmp").
 void odstranZbytky(const std::filesystem::path& folder);
 
 // The name a copy gets: the text the operator typed and ".txt".
 QString ulozJakoNazev(const QString& typed);
-// Copies the file to the target through a temporary file; an existing target is replaced.
+// Copies the file to the target through a temporary file; an existing target is replaced. The copy keeps the source's
+// document kind (a kind the target kept goes). A copy onto itself changes nothing.
 Status ulozJako(const std::filesystem::path& source, const std::filesystem::path& target);
 // Copies as ulozJako, unless the target belongs to the running receipt (refused before anything is copied). A target
 // the record of an unsaved receipt names no longer holds that receipt: its entry goes.

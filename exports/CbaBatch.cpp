@@ -1,5 +1,6 @@
 #include "exports/CbaBatch.h"
 
+#include "core/ReceiptFileGuard.h"
 #include "core/SettingsLoader.h"
 #include "exports/SmExports.h"
 #include "platform/Conventions.h"
@@ -108,6 +109,11 @@ Status exportCbaVerex(ExportContext& ctx, const PeriodExportRequest& request) {
     auto folder = DejCestuDat(ctx.state.config);
     if (!folder.ok())
         return Status(Error{folder.error().number, folderErrorText(ctx.state.config, DataFolder::Dat, folder.error())});
+    const std::filesystem::path batch = folder.value() / batchName.toStdU16String();
+    // The batch is named from typed fields in the data folder: a file of the running receipt is refused before
+    // any work.
+    if (Status free = ReceiptFileGuard(ctx.state).check(ReceiptFileGuard::Writer::CbaBatch, batch); !free.ok())
+        return free;
 
     auto summed = sumPeriodPerSm(ctx, request.period, SmSumsVariant::Cba);
     if (!summed.ok())
@@ -117,7 +123,6 @@ Status exportCbaVerex(ExportContext& ctx, const PeriodExportRequest& request) {
         return Status::success();
     SmSums& sums = *withRows;
 
-    const std::filesystem::path batch = folder.value() / batchName.toStdU16String();
     const std::filesystem::path work =
         folder.value() / (cbaWorkName(batchName) + QStringLiteral(".dbf")).toStdU16String();
     const std::optional<std::filesystem::path> templ = TextFiles::findCaseInsensitive(folder.value(), kCbaTemplateName);

@@ -2,6 +2,7 @@
 
 #include "core/CColStrav.h"
 #include "core/CompanyExport.h"
+#include "core/ReceiptFileGuard.h"
 #include "core/SettingsLoader.h"
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
@@ -30,6 +31,8 @@ Status perCompanyTextFile(ExportContext& ctx, const CColStrav& period, const QSt
         folder.value() /
         (nazevSouboruSpolecnosti(typeText, dt1, dt2, ctx.state.gExpSpolZkraceny) + QStringLiteral(".txt"))
             .toStdU16String();
+    if (Status free = ReceiptFileGuard(ctx.state).check(ReceiptFileGuard::Writer::PeriodCompanyExport, file); !free.ok())
+        return free;
     if (Status written = TextFiles::writeLines(file, ExportProSpolecnosti(left(typeText, 3), period)); !written.ok())
         return written;
     ctx.prompts.message(ctx.text("Soubor") + TextFiles::toQString(file) + ctx.text("BylUlozen"));

@@ -1,6 +1,7 @@
 #include "exports/IssuerLists.h"
 
 #include "core/NominalTable.h"
+#include "core/ReceiptFileGuard.h"
 #include "core/SettingsLoader.h"
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
@@ -30,9 +31,16 @@ Result<std::filesystem::path> expSpolFolder(const ExportContext& ctx) {
     return folder;
 }
 
-// Writes every file whole; the first failure stops and is returned.
-Status writeFiles(const std::filesystem::path& folder, const std::vector<QString>& names,
+// Writes every file whole; the first failure stops and is returned. None is written when one of them would replace a
+// file of the running receipt.
+Status writeFiles(const ExportContext& ctx, const std::filesystem::path& folder, const std::vector<QString>& names,
                   const std::vector<QStringList>& contents) {
+    std::vector<std::filesystem::path> files;
+    for (const QString& name : names)
+        files.push_back(folder / name.toStdU16String());
+    if (const QString why = ReceiptFileGuard(ctx.state).refusal(ReceiptFileGuard::Writer::IssuerLists, files);
+        !why.isEmpty())
+        return Status::fail(why);
     for (size_t i = 0; i < names.size(); ++i) {
         if (Status written = TextFiles::writeLines(folder / names[i].toStdU16String(), contents[i]); !written.ok())
             return written;
@@ -153,7 +161,7 @@ Status exportujSupiskuCsv(ExportContext& ctx, const CColStrav& period, const Exp
                 contents[block(i)].append(QStringLiteral("0;0"));
         }
     }
-    if (Status written = writeFiles(folder.value(), form.files, contents); !written.ok())
+    if (Status written = writeFiles(ctx, folder.value(), form.files, contents); !written.ok())
         return written;
     if (stopped) {
         showRowLimit(ctx);
@@ -263,7 +271,7 @@ Status exportujSupiskuHtml(ExportContext& ctx, const CColStrav& period, const Ex
         for (auto& c : contents)
             c.append(kHtmlTail);
     }
-    if (Status written = writeFiles(folder.value(), files, contents); !written.ok())
+    if (Status written = writeFiles(ctx, folder.value(), files, contents); !written.ok())
         return written;
     if (stopped) {
         showRowLimit(ctx);
@@ -319,6 +327,10 @@ Status exportujSupiskuCheque(ExportContext& ctx, const CColStrav& period, const 
         dbFields.append(QString());
 
     const std::filesystem::path dbCsv = folder.value() / "db.csv";
+    if (const QString why = ReceiptFileGuard(ctx.state).refusal(ReceiptFileGuard::Writer::IssuerLists,
+                                                                {folder.value() / "supiska.csv", dbCsv});
+        !why.isEmpty())
+        return Status::fail(why);
     if (Status written = TextFiles::writeLines(folder.value() / "supiska.csv", rowsOut); !written.ok())
         return written;
     if (Status written = TextFiles::writeLines(dbCsv, {dbFields.join(u';')}); !written.ok())

@@ -1,5 +1,6 @@
 #include "exports/SmExports.h"
 
+#include "core/ReceiptFileGuard.h"
 #include "core/SettingsLoader.h"
 #include "core/StatementLine.h"
 #include "exports/CbaBatch.h"
@@ -19,6 +20,12 @@ Status exportTesco(ExportContext& ctx, const SmSumsRequest& request) {
     auto folder = DejCestuDat(ctx.state.config);
     if (!folder.ok())
         return Status(Error{folder.error().number, folderErrorText(ctx.state.config, DataFolder::Dat, folder.error())});
+    const QDate today = ctx.clock.today();
+    const std::filesystem::path file =
+        folder.value() / (today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("strav.txt")).toStdU16String();
+    // Asked before the period is summed: a file of the running receipt is refused before any work.
+    if (Status free = ReceiptFileGuard(ctx.state).check(ReceiptFileGuard::Writer::TescoExport, file); !free.ok())
+        return free;
     auto summed = sumPeriodPerSm(ctx, request, SmSumsVariant::Tesco);
     if (!summed.ok())
         return Status(summed.error());
@@ -26,9 +33,6 @@ Status exportTesco(ExportContext& ctx, const SmSumsRequest& request) {
     if (!sums)
         return Status::success();
 
-    const QDate today = ctx.clock.today();
-    const std::filesystem::path file =
-        folder.value() / (today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("strav.txt")).toStdU16String();
     const QString tab = QStringLiteral("\t");
     const QString rule = QStringLiteral("--------") + tab + QStringLiteral("----------");
     QStringList lines{QStringLiteral("Datum: ") + dateDMY(today), QString(),
@@ -68,6 +72,11 @@ Status exportPocetSM(ExportContext& ctx, const SmSumsRequest& request) {
                     .arg(s));
         }
     }
+    const std::filesystem::path file =
+        folder.value() /
+        (ctx.clock.today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".exp")).toStdU16String();
+    if (Status free = ReceiptFileGuard(ctx.state).check(ReceiptFileGuard::Writer::SmCountExport, file); !free.ok())
+        return free;
     auto summed = sumPeriodPerSm(ctx, request, SmSumsVariant::Counts);
     if (!summed.ok())
         return Status(summed.error());
@@ -75,9 +84,6 @@ Status exportPocetSM(ExportContext& ctx, const SmSumsRequest& request) {
     if (!sums)
         return Status::success();
 
-    const std::filesystem::path file =
-        folder.value() /
-        (ctx.clock.today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".exp")).toStdU16String();
     QStringList lines;
     for (const auto& row : sums->rows) {
         // The total is summed exactly and rounded once: rounding after each type drifts (95.5 + 95.5 gave 192).
@@ -106,6 +112,8 @@ Status exportSlouceneVycetky(ExportContext& ctx, const SmSumsRequest& request, c
     if (!folder.ok())
         return Status(Error{folder.error().number, folderErrorText(ctx.state.config, DataFolder::Dat, folder.error())});
     const std::filesystem::path merged = folder.value() / (dateYYMMDD(dtDek) + QStringLiteral(".vyc")).toStdU16String();
+    if (Status free = ReceiptFileGuard(ctx.state).check(ReceiptFileGuard::Writer::MergedStatements, merged); !free.ok())
+        return free;
     const QString from = dateYYMMDD(request.dt1);
     const QString to = dateYYMMDD(request.dt2);
     const bool byHandOver = ctx.state.sw.gFDatumOdvodu && request.optDatumVyc;

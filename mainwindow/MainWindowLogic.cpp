@@ -36,9 +36,15 @@ MainWindowLogic::MainWindowLogic(const Services& services)
     m_menus = std::make_unique<VerticalMenus>(*this);
     m_load = std::make_unique<MainWindowLoad>(*this);
     m_unload = std::make_unique<MainWindowUnload>(*this);
+    // The running receipt's files are its journal's and its save's alone: every other writer asks the guard.
+    services.state.runningReceipt = [this]() -> const Receipt* {
+        return m_journal.running() ? &m_journal.receipt() : nullptr;
+    };
 }
 
-MainWindowLogic::~MainWindowLogic() = default;
+MainWindowLogic::~MainWindowLogic() {
+    m_services.state.runningReceipt = nullptr;
+}
 
 void MainWindowLogic::setLblSoubor(const QString& path) {
     m_lblSoubor = path;

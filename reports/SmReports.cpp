@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
+#include "core/ReceiptFileGuard.h"
 #include "core/SettingsLoader.h"
 #include "core/SharedHelpers.h"
 #include "core/SmList.h"
@@ -172,7 +173,9 @@ std::optional<SmReports::Export> SmReports::zeptejSeNaExport(SmReportKind kind, 
 }
 
 bool SmReports::zapis(Export& exp) {
-    if (const Status written = TextFiles::writeLines(exp.file, exp.lines); !written.ok()) {
+    const Status free =
+        ReceiptFileGuard(m_services.state).check(ReceiptFileGuard::Writer::AccountingExport, exp.file);
+    if (const Status written = free.ok() ? TextFiles::writeLines(exp.file, exp.lines) : free; !written.ok()) {
         // The writer's message names the file and the cause.
         m_services.prompts.error(QStringLiteral("Účetní soubor se nepodařilo zapsat.\r\n") + written.message());
         return false;

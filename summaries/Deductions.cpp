@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
+#include "core/ReceiptFileGuard.h"
 #include "platform/Shell.h"
 #include "summaries/PeriodFileOps.h"
 #include "summaries/PeriodLoader.h"
@@ -37,7 +38,7 @@ Status Deductions::pripravOdvody(const PeriodChoice& period, const TypeChoice& t
     // Written as the ticket list is, inside the load's progress; a cancel there writes nothing and starts nothing.
     if (writing)
         writing();
-    const auto written = ulozStravenky(m_col, type, ticketsFile(), m_services.progress);
+    const auto written = ulozStravenky(m_col, type, ticketsFile(), ReceiptFileGuard(app), m_services.progress);
     if (!written.ok()) {
         if (zruseno(written.error()))
             return Status(written.error());

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CColStrav.h"
+#include "core/ReceiptFileGuard.h"
 #include "core/SettingsLoader.h"
 #include "platform/Progress.h"
 #include "platform/TextFiles.h"
@@ -135,7 +136,9 @@ Result<fs::path> souborStravenek(const AppState& state, const QDateTime& click) 
 }
 
 Result<qint64> ulozStravenky(const PeriodCollection& col, const TypeChoice& choice, const fs::path& file,
-                             Progress* progress) {
+                             const ReceiptFileGuard& receipts, Progress* progress) {
+    if (Status free = receipts.check(ReceiptFileGuard::Writer::TicketList, file); !free.ok())
+        return free.error();
     const StoredCodes& codes = *col.codes;
     std::vector<const StoredCodes::List*> shown;
     qint64 total = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReceiptFileGuard.h"
 #include "platform/Result.h"
 #include "summaries/PeriodState.h"
 
@@ -22,9 +23,10 @@ Result<std::filesystem::path> souborStravenek(const AppState& state, const QDate
 // complete. The file is written on a thread of its own while the caller's thread walks the codes and tells the
 // progress, when there is one, the codes written of the codes to write, also while it waits for the disk; a
 // cancel leaves the old file as it was and fails with Progress::cancelledText() (after the last step has been
-// told, a cancel comes too late and the list is written). The number of codes written.
+// told, a cancel comes too late and the list is written). A file of the running receipt is never replaced
+// (ReceiptFileGuard). The number of codes written.
 Result<qint64> ulozStravenky(const PeriodCollection& col, const TypeChoice& choice, const std::filesystem::path& file,
-                             Progress* progress = nullptr);
+                             const ReceiptFileGuard& receipts, Progress* progress = nullptr);
 // Whether an operation failed because the operator cancelled it.
 bool zruseno(const Error& error);
 // The message after a saved list: "Bylo uloženo <n> stravenek do souboru <file>."

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
+#include "core/ReceiptFileGuard.h"
 #include "core/SettingsLoader.h"
 #include "core/StatementLine.h"
 #include "platform/Conventions.h"
@@ -317,7 +318,8 @@ Status PeriodLoader::nactiStravenky(PeriodState& state, const PeriodChoice& choi
 
 Result<qint64> PeriodLoader::zapisStravenky(PeriodState& state, const TypeChoice& types,
                                             const std::filesystem::path& file) {
-    const auto written = ulozStravenky(state.m_col, types, file, m_services.progress);
+    const auto written =
+        ulozStravenky(state.m_col, types, file, ReceiptFileGuard(m_services.state), m_services.progress);
     if (!written.ok() && zruseno(written.error()))
         (void)oznac(state, Status(written.error()));
     return written;

@@ -4,6 +4,7 @@
 #include "closing/PrintJob.h"
 #include "closing/ui/ClosingWidgets.h"
 #include "core/AppState.h"
+#include "core/ReceiptFileGuard.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
@@ -63,11 +64,17 @@ void frmTiskUloz::btnOK_Click() {
             return;
         }
         const auto file = m_state.gDatovyAdresar / (name + QStringLiteral(".txt")).toStdU16String();
+        // A typed name may be that of the running receipt's file (the receipt being closed): never replaced here.
+        const ReceiptFileGuard receipts(m_state);
+        if (const QString why = receipts.refusal(ReceiptFileGuard::Writer::DuplicateOutput, {file}); !why.isEmpty()) {
+            m_prompts.error(text("DosloKChybe") + QStringLiteral("\r\n") + why, QStringLiteral("Chyba"));
+            return;
+        }
         bool save = true;
         if (TextFiles::exists(file))
-            save = m_prompts.askYesNo(QStringLiteral("Zadaný soubor již existuje. Přepsat ?"));
+            save = m_prompts.askYesNo(receipts.question(file, QStringLiteral("Zadaný soubor již existuje. Přepsat ?")));
         if (save) {
-            if (Status s = TextFiles::writeLines(file, lines); !s.ok()) {
+            if (Status s = receipts.endingUnsaved(file, [&] { return TextFiles::writeLines(file, lines); }); !s.ok()) {
                 m_prompts.error(text("DosloKChybe") + QStringLiteral("\r\n") + s.message(), QStringLiteral("Chyba"));
                 return;
             }

@@ -38,6 +38,8 @@ frmUkonceniPr::frmUkonceniPr(AppState& state, Receipt& receipt, Prompts& prompts
     for (QPushButton* button : {m_ui->btnSmazObs, m_ui->btnNoRead, m_ui->btnHlTady})
         m_obsahoveTlacitka.emplace_back(button, button->toolTip());
     m_tipVen = m_ui->btnVen->toolTip();
+    m_tipAS400 = m_ui->btnAS400->toolTip();
+    m_tipTiskVyc = m_ui->cmbTiskVyc->toolTip();
 }
 
 frmUkonceniPr::~frmUkonceniPr() = default;
@@ -111,11 +113,17 @@ bool frmUkonceniPr::Form_Load(const std::filesystem::path& dayFile) {
 void frmUkonceniPr::ukazUlozenySeznam() {
     // The list written at load is the receipt saved and counts in the period as it stands: a button that changed
     // the codes would only part the screen from the list. Those buttons are off and say why; leaving loses nothing.
+    // Nor does anything save the receipt again: its own file went with the list written, and a save or an AS400
+    // export would write it and files named after it into the program folder. Printing stays.
     const bool ulozen = m_logika.seznamSafeBag().has_value();
     for (const auto& [button, tip] : m_obsahoveTlacitka) {
         button->setEnabled(!ulozen);
         button->setToolTip(ulozen ? m_logika.kodyUlozenehoSeznamu() : tip);
     }
+    if (ulozen)
+        m_ui->btnAS400->setEnabled(false);
+    m_ui->btnAS400->setToolTip(ulozen ? m_logika.ulozenySeznamSeNeuklada() : m_tipAS400);
+    m_ui->cmbTiskVyc->setToolTip(ulozen ? m_logika.ulozenySeznamJenTisk() : m_tipTiskVyc);
     m_ui->btnVen->setToolTip(ulozen ? m_logika.zavritUlozenySeznam() : m_tipVen);
 }
 

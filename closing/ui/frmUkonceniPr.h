@@ -79,9 +79,12 @@ private:
     Prompts& m_prompts;
     ClosingHooks m_hooks;
     UkonceniPrijmu m_logika;
-    // The buttons that change the receipt's codes, with their design tool tips, and that of btnVen.
+    // The buttons that change the receipt's codes, with their design tool tips, and those of btnVen, btnAS400 and
+    // cmbTiskVyc.
     std::vector<std::pair<QPushButton*, QString>> m_obsahoveTlacitka;
     QString m_tipVen;
+    QString m_tipAS400;
+    QString m_tipTiskVyc;
     Konec m_konec = Konec::Otevreno;
     // The receipt this load closes is a collected safe-bag receipt.
     bool m_safeBag = false;

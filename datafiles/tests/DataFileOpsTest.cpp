@@ -2,11 +2,19 @@
 
 #include "core/CustomerSwitches.h"
 #include "core/ReceiptRecord.h"
-#include "datafiles/ReceiptFileGuard.h"
+#include "core/ReceiptFileGuard.h"
 #include "datafiles/tests/DataFilesFixture.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
 #include "testsupport/RecordedReceipts.h"
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
 
 using namespace trv;
 
@@ -343,3 +351,169 @@ TEST_F(DataFileOpsTest, ChangeOfSmCarriesTheRecordOfTheFilesUnsavedReceipt) {
     EXPECT_FALSE(std::filesystem::exists(home / "NeulozenyPrijem_2.puvodni"));
     EXPECT_EQ(readData(kNewDay), dayBytes);
 }
+
+namespace {
+
+// Every file under a folder, byte for byte.
+std::map<std::string, QByteArray> snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, QByteArray> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = test::readFile(entry.path());
+    return files;
+}
+
+// Runs `operation` with `folder` read-only as a user other than root meets it: root's rights pass over permissions,
+// so for root the thread's file-system rights are those of an ordinary user for the call.
+void withReadOnlyFolder(const std::filesystem::path& folder, const std::function<void()>& operation) {
+    namespace fs = std::filesystem;
+    const fs::perms before = fs::status(folder).permissions();
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const bool root = geteuid() == 0;
+    if (root)
+        setfsuid(65534);
+    operation();
+    if (root)
+        setfsuid(0);
+    fs::permissions(folder, before);
+}
+
+enum class Change { Delete, ChangeSm, SaveAsOver };
+
+struct UnwritableCase {
+    const char* name;
+    Change change;
+    bool recordFolderReadOnly; // else the data folder
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnsavedReceiptsFile : public DataFileOpsTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+} // namespace
+
+// The file of a receipt a kill left unsaved, told by the record at each start: a delete, a change of SM or a copy over
+// it whose record cannot be written changes no file, and one whose files cannot be changed leaves the record as it
+// was. Either way the record names the file while the file holds the receipt, and nothing else.
+TEST_P(UnsavedReceiptsFile, StaysAsItWasWithItsRecordWhenEitherCannotBeWritten) {
+    const UnwritableCase& c = GetParam();
+    writeData(kDay, dayBytes);
+    writeData(kVyc, "10.12.2026;150121;001;1;12345678;100;01\r\n");
+    writeData("150121_001_02_1.druh", "[Prijem]\r\nTypSeku=Dovolena\r\n");
+    writeData("777.txt", "1234567890\r\n");
+    ASSERT_TRUE(
+        ReceiptRecord::receiptStarted(home, test::unsavedSmReceipt(data / kDay, QStringLiteral("001")), "12345678\r\n")
+            .ok());
+    // An ordinary user reaches the program folder and may write into the data folder.
+    namespace fs = std::filesystem;
+    fs::permissions(home, fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read |
+                              fs::perms::group_exec,
+                    fs::perm_options::add);
+    fs::permissions(data, fs::perms::all);
+    const auto before = snapshot(home);
+    ASSERT_EQ(before.count("NeulozenyPrijem_1.puvodni"), 1u);
+
+    const ReceiptFileGuard receipts([]() -> const Receipt* { return nullptr; }, home);
+    QString message;
+    withReadOnlyFolder(c.recordFolderReadOnly ? home : data, [&] {
+        switch (c.change) {
+        case Change::Delete:
+            message = DataFileOps::smaz(data / kDay, receipts).message();
+            break;
+        case Change::ChangeSm:
+            message = DataFileOps::zmenSM(data, QString::fromLatin1(kDay), QStringLiteral("005"), QStringLiteral(";"),
+                                          2, receipts)
+                          .message();
+            break;
+        case Change::SaveAsOver:
+            message = DataFileOps::ulozJako(data / "777.txt", data / kDay, receipts).message();
+            break;
+        }
+    });
+
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(snapshot(home), before) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnsavedReceiptsFile,
+                         ::testing::Values(UnwritableCase{"DeleteWithTheRecordUnwritable", Change::Delete, true},
+                                           UnwritableCase{"DeleteInAReadOnlyDataFolder", Change::Delete, false},
+                                           UnwritableCase{"ChangeSmWithTheRecordUnwritable", Change::ChangeSm, true},
+                                           UnwritableCase{"CopyOverWithTheRecordUnwritable", Change::SaveAsOver, true},
+                                           UnwritableCase{"CopyOverInAReadOnlyDataFolder", Change::SaveAsOver, false}),
+                         [](const ::testing::TestParamInfo<UnwritableCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+struct KindCase {
+    const char* name;
+    Change change;
+    QByteArray sourceKind; // what "150121_001_02_1.druh" holds; empty: no file
+    QByteArray targetKind; // what the kind of the other name holds before; empty: no file
+    QByteArray sourceAfter;
+    QByteArray targetAfter;
+};
+
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeptKind : public DataFileOpsTest, public ::testing::WithParamInterface<KindCase> {};
+
+const QByteArray kHoliday = "[Prijem]\r\nTypSeku=Dovolena\r\n";
+const QByteArray kGift = "[Prijem]\r\nTypSeku=Darkove\r\n";
+
+} // namespace
+
+// The document kind kept beside a saved receipt's files goes where they go: a delete takes it, a change of SM carries
+// it to the new name, and a copy gets the kind of the file it copies (a plain one none), so that every reader values
+// the codes as they were saved. A kind left at a name whose files are gone never values the files that come there.
+TEST_P(KeptKind, FollowsTheDayFile) {
+    const KindCase& c = GetParam();
+    const char* source = "150121_001_02_1.druh";
+    const char* target = c.change == Change::SaveAsOver ? "777.druh" : "150121_005_02_1.druh";
+    writeData(kDay, dayBytes);
+    writeData(kVyc, "10.12.2026;150121;001;1;12345678;100;01\r\n");
+    if (!c.sourceKind.isEmpty())
+        writeData(source, c.sourceKind);
+    if (!c.targetKind.isEmpty())
+        writeData(target, c.targetKind);
+    if (c.change == Change::SaveAsOver)
+        writeData("777.txt", "1234567890\r\n");
+
+    const ReceiptFileGuard receipts([]() -> const Receipt* { return nullptr; }, home);
+    Status done;
+    switch (c.change) {
+    case Change::Delete:
+        done = DataFileOps::smaz(data / kDay, receipts);
+        break;
+    case Change::ChangeSm:
+        done = Status::from(DataFileOps::zmenSM(data, QString::fromLatin1(kDay), QStringLiteral("005"),
+                                                QStringLiteral(";"), 2, receipts));
+        break;
+    case Change::SaveAsOver:
+        done = DataFileOps::ulozJako(data / kDay, data / "777.txt", receipts);
+        break;
+    }
+    ASSERT_TRUE(done.ok()) << done.message().toStdString();
+    const auto kind = [&](const char* name) { return existsData(name) ? readData(name) : QByteArray("<none>"); };
+    EXPECT_EQ(kind(source), c.sourceAfter.isEmpty() ? QByteArray("<none>") : c.sourceAfter);
+    EXPECT_EQ(kind(target), c.targetAfter.isEmpty() ? QByteArray("<none>") : c.targetAfter);
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , KeptKind,
+    ::testing::Values(KindCase{"DeleteTakesIt", Change::Delete, kHoliday, {}, {}, {}},
+                      KindCase{"ChangeOfSmCarriesIt", Change::ChangeSm, kHoliday, {}, {}, kHoliday},
+                      KindCase{"ChangeOfSmReplacesAStaleOne", Change::ChangeSm, kHoliday, kGift, {}, kHoliday},
+                      KindCase{"ChangeOfSmOfAPlainFileDropsAStaleOne", Change::ChangeSm, {}, kGift, {}, {}},
+                      KindCase{"ACopyGetsIt", Change::SaveAsOver, kHoliday, kGift, kHoliday, kHoliday},
+                      KindCase{"ACopyOfAPlainFileKeepsNone", Change::SaveAsOver, {}, kGift, {}, {}}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });

@@ -57,7 +57,7 @@ public:
 frmSoubory::frmSoubory(const Services& services, QWidget* parent)
     : QDialog(parent), m_state(services.state), m_prompts(services.prompts), m_clock(services.clock),
       m_printer(services.printer), m_reader(services.reader), m_printFontName(services.printFontName),
-      m_receipts(services.runningReceipt, services.state.config.programFolder()),
+      m_receipts(services.state),
       m_ui(std::make_unique<Ui::frmSoubory>()) {
     m_ui->setupUi(this);
     m_files = new QStringListModel(this);
@@ -308,7 +308,7 @@ void frmSoubory::btnOtevri_Click() {
     if (!i)
         return;
     const QString name = m_list.names().at(*i);
-    frmSouboryOt editor(m_state, m_prompts, m_list.path(*i), m_receipts, this);
+    frmSouboryOt editor(m_state, m_prompts, m_list.path(*i), this);
     if (editor.Form_Load())
         editor.exec();
     reRead(name);
@@ -319,7 +319,7 @@ void frmSoubory::btnUlozJako_Click() {
     if (!i)
         return;
     const QString name = m_list.names().at(*i);
-    frmUlozJako dialog(m_state, m_prompts, m_list.path(*i), m_folder, m_receipts, this);
+    frmUlozJako dialog(m_state, m_prompts, m_list.path(*i), m_folder, this);
     dialog.exec();
     reRead(name);
 }
@@ -330,15 +330,13 @@ void frmSoubory::btnSmaz_Click() {
         return;
     const QString name = m_list.names().at(*i);
     const std::filesystem::path file = m_list.path(*i);
-    if (const QString why = m_receipts.refusal(DataFileOps::souboryMazani(file), ReceiptFileGuard::Change::Delete);
+    if (const QString why =
+            m_receipts.refusal(ReceiptFileGuard::Writer::DataFileDelete, DataFileOps::souboryMazani(file));
         !why.isEmpty()) {
         m_prompts.error(why);
         return;
     }
-    QString question = text("Smazat") + name + QStringLiteral("' ?");
-    if (const auto entry = m_receipts.recorded(file))
-        question = ReceiptFileGuard::goesWithText(*entry) + QStringLiteral("\r\n\r\n") + question;
-    if (!m_prompts.askYesNo(question))
+    if (!m_prompts.askYesNo(m_receipts.question(file, text("Smazat") + name + QStringLiteral("' ?"))))
         return;
     const Status deleted = DataFileOps::smaz(file, m_receipts);
     if (!deleted.ok()) {
@@ -360,7 +358,7 @@ void frmSoubory::btnZamenSM_Click() {
         return;
     }
     if (const QString why =
-            m_receipts.refusal(DataFileOps::souboryZmenySM(m_folder, name, sm), ReceiptFileGuard::Change::Rename);
+            m_receipts.refusal(ReceiptFileGuard::Writer::DataFileChangeSm, DataFileOps::souboryZmenySM(m_folder, name, sm));
         !why.isEmpty()) {
         m_prompts.error(text("ChybaZmenaSM") + QStringLiteral("\r\n") + why);
         return;

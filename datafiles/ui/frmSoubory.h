@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datafiles/DataFileList.h"
-#include "datafiles/ReceiptFileGuard.h"
+#include "core/ReceiptFileGuard.h"
 
 #include <QDialog>
 
@@ -43,8 +43,6 @@ public:
         Printer& printer;
         ReaderControl& reader;
         QString printFontName; // the font of the main window's code box, for the summary print
-        // The running receipt, whose files the browser and its editor refuse to change; none when empty.
-        ReceiptFileGuard::Running runningReceipt = {};
     };
 
     explicit frmSoubory(const Services& services, QWidget* parent = nullptr);

@@ -11,9 +11,8 @@
 
 namespace trv {
 
-frmSouboryOt::frmSouboryOt(AppState& state, Prompts& prompts, std::filesystem::path file, ReceiptFileGuard receipts,
-                           QWidget* parent)
-    : QDialog(parent), m_state(state), m_prompts(prompts), m_file(std::move(file)), m_receipts(std::move(receipts)),
+frmSouboryOt::frmSouboryOt(AppState& state, Prompts& prompts, std::filesystem::path file, QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts), m_file(std::move(file)), m_receipts(state),
       m_ui(std::make_unique<Ui::frmSouboryOt>()) {
     m_ui->setupUi(this);
     // Enter belongs to the text: a new line, never the save.
@@ -76,7 +75,7 @@ void frmSouboryOt::rtbEdit_Change() {
 void frmSouboryOt::btnUloz_Click() {
     m_ui->rtbEdit->commitEdit();
     // The typing stays: the operator ends the receipt and saves, or closes the editor.
-    if (const QString why = m_receipts.refusal({m_file}, ReceiptFileGuard::Change::Rewrite); !why.isEmpty()) {
+    if (const QString why = m_receipts.refusal(ReceiptFileGuard::Writer::DataFileEditor, {m_file}); !why.isEmpty()) {
         m_prompts.error(why);
         return;
     }

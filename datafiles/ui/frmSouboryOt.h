@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datafiles/DataFileText.h"
-#include "datafiles/ReceiptFileGuard.h"
+#include "core/ReceiptFileGuard.h"
 
 #include <QDialog>
 
@@ -26,8 +26,7 @@ class frmSouboryOt final : public QDialog {
     Q_DISABLE_COPY_MOVE(frmSouboryOt)
 
 public:
-    frmSouboryOt(AppState& state, Prompts& prompts, std::filesystem::path file, ReceiptFileGuard receipts = {},
-                 QWidget* parent = nullptr);
+    frmSouboryOt(AppState& state, Prompts& prompts, std::filesystem::path file, QWidget* parent = nullptr);
     ~frmSouboryOt() override;
 
     // Loads the file; false, after the message, when it cannot be read or the operator cancelled the load (the

@@ -11,9 +11,9 @@
 namespace trv {
 
 frmUlozJako::frmUlozJako(AppState& state, Prompts& prompts, std::filesystem::path source, std::filesystem::path folder,
-                         ReceiptFileGuard receipts, QWidget* parent)
+                         QWidget* parent)
     : QDialog(parent), m_state(state), m_prompts(prompts), m_source(std::move(source)), m_folder(std::move(folder)),
-      m_receipts(std::move(receipts)), m_ui(std::make_unique<Ui::frmUlozJako>()) {
+      m_receipts(state), m_ui(std::make_unique<Ui::frmUlozJako>()) {
     m_ui->setupUi(this);
     m_ui->btnUloz->setDefault(true);
     m_ui->btnVen->setAutoDefault(false);
@@ -46,16 +46,16 @@ void frmUlozJako::btnUloz_Click() {
     if (typed.isEmpty())
         return;
     const auto target = m_folder / DataFileOps::ulozJakoNazev(typed).toStdU16String();
-    if (const QString why = m_receipts.refusal({target}, ReceiptFileGuard::Change::Rewrite); !why.isEmpty()) {
+    if (const QString why = m_receipts.refusal(ReceiptFileGuard::Writer::DataFileSaveAs, {target}); !why.isEmpty()) {
         m_prompts.error(why);
         accept();
         return;
     }
     if (TextFiles::exists(target)) {
-        QString question = text("soubExist") + QStringLiteral("\r\n") + text("Preps");
-        if (const auto entry = m_receipts.recorded(target); entry && !TextFiles::sameFile(m_source, target))
-            question = ReceiptFileGuard::goesWithText(*entry) + QStringLiteral("\r\n\r\n") + question;
-        if (!m_prompts.askYesNo(question)) {
+        const QString question = text("soubExist") + QStringLiteral("\r\n") + text("Preps");
+        // A copy onto itself leaves its unsaved receipt as it is.
+        if (!m_prompts.askYesNo(TextFiles::sameFile(m_source, target) ? question
+                                                                       : m_receipts.question(target, question))) {
             accept();
             return;
         }

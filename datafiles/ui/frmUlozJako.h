@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datafiles/ReceiptFileGuard.h"
+#include "core/ReceiptFileGuard.h"
 
 #include <QDialog>
 
@@ -23,7 +23,7 @@ class frmUlozJako final : public QDialog {
 
 public:
     frmUlozJako(AppState& state, Prompts& prompts, std::filesystem::path source, std::filesystem::path folder,
-                ReceiptFileGuard receipts = {}, QWidget* parent = nullptr);
+                QWidget* parent = nullptr);
     ~frmUlozJako() override;
 
 private:

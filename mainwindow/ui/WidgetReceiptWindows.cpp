@@ -175,13 +175,8 @@ bool WidgetReceiptWindows::frmSoubory() {
         return false;
     // The summary print takes the font of the receipt box.
     const auto* box = m_window->findChild<QPlainTextEdit*>(QStringLiteral("rtbStrav"));
-    // The running receipt's files are its journal's and its save's alone: the browser refuses to change them.
-    const auto running = [this]() -> const Receipt* {
-        const ReceiptJournal& journal = m_window->logic().journal();
-        return journal.running() ? &journal.receipt() : nullptr;
-    };
     trv::frmSoubory dialog(trv::frmSoubory::Services{m_state, m_prompts, m_clock, m_printer, m_host->reader(),
-                                                     box != nullptr ? box->font().family() : QString(), running},
+                                                     box != nullptr ? box->font().family() : QString()},
                            m_window);
     if (dialog.Form_Load())
         dialog.exec();

@@ -482,7 +482,7 @@ TEST(PeriodLoaderTest, TicketListWritesTheChosenCodes) {
     EXPECT_EQ(zpravaUlozeno(6, file.value()), QStringLiteral("Bylo uloženo 6 stravenek do souboru ") +
                                                   TextFiles::toQString(file.value()) + QStringLiteral("."));
     // One type chosen; an unwritable folder is an error and nothing is claimed, the period stays loaded.
-    const auto beta = ulozStravenky(st.m_col, {false, QStringLiteral("Beta Poukazka")}, file.value());
+    const auto beta = ulozStravenky(st.m_col, {false, QStringLiteral("Beta Poukazka")}, file.value(), ReceiptFileGuard());
     ASSERT_TRUE(beta.ok());
     EXPECT_EQ(env.bytes(file.value()), (SummariesEnv::beta(100, 1) + QStringLiteral("\r\n")).toLatin1());
     EXPECT_FALSE(loader.zapisStravenky(st, {}, env.folder / "missing" / "x.txt").ok());

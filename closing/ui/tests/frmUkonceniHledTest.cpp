@@ -3,12 +3,17 @@
 
 #include "closing/ui/frmTiskUloz.h"
 #include "closing/ui/frmUkonceniHled.h"
+#include "core/ReceiptFileGuard.h"
+#include "core/ReceiptRecord.h"
 #include "testsupport/GuiTestHelpers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <ostream>
+#include <string>
 
 using namespace trv;
 using namespace trv::test;
@@ -73,5 +78,85 @@ TEST_F(frmUkonceniHledTest, WithoutTheAs400ExportTheSearchReportsAnError) {
     EXPECT_EQ(env.prompts.texts().last(), QStringLiteral("Při hledání duplicit došlo k chybě."));
     EXPECT_EQ(child<QListWidget>(&w, "lstDup")->count(), 0);
 }
+
+namespace {
+
+struct OutputCase {
+    const char* name;
+    const char* typed;
+    // What the operator is told first, %1 for the data folder: a refusal (nothing written, the dialog stays open)
+    // or the question before the file is replaced, answered "Ano".
+    const char* told;
+    bool refused;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DuplicateOutput : public frmUkonceniHledTest, public ::testing::WithParamInterface<OutputCase> {};
+
+} // namespace
+
+// The output's file is named by the operator in the data folder, where the receipt being closed has its day file: that
+// file is never replaced, and the refusal names the receipt; nothing is printed and the dialog stays open for another
+// name. The file of a receipt a kill left unsaved is replaced only after a question that says the receipt goes with it,
+// and its record goes then; any other file after the plain question.
+TEST_P(DuplicateOutput, NeverReplacesTheRunningReceiptsFile) {
+    const OutputCase& c = GetParam();
+    const auto data = env.folder / "data";
+    const QByteArray codes = "0123456789010005500001\r\n1234561000\r\n";
+    for (const char* name : {"260314007_2.txt", "260313007_1.txt", "jiny.txt"})
+        ASSERT_TRUE(TextFiles::writeBytes(data / name, codes).ok());
+    env.receipt.soubor = data / "260314007_2.txt";
+    env.receipt.gSM = QStringLiteral("042");
+    env.state.runningReceipt = [this]() -> const Receipt* { return &env.receipt; };
+    ReceiptRecord::Entry killed;
+    killed.file = data / "260313007_1.txt";
+    killed.created = true;
+    killed.receipt.soubor = killed.file;
+    ASSERT_TRUE(ReceiptRecord::receiptStarted(env.folder, killed, {}).ok());
+    const QStringList hits{QStringLiteral("260301001_1.400 - 123456789")};
+
+    frmTiskUloz dialog(env.state, env.prompts, env.printer, hits);
+    dialog.show();
+    child<QCheckBox>(&dialog, "chkS")->setChecked(true);
+    // Printing too, where the save is refused: nothing is printed then.
+    child<QCheckBox>(&dialog, "chkT")->setChecked(c.refused);
+    child<QLineEdit>(&dialog, "txtNazevS")->setText(QString::fromLatin1(c.typed));
+    if (!c.refused)
+        env.prompts.queueAnswer(Prompts::Answer::Yes);
+    child<QPushButton>(&dialog, "btnOK")->click();
+
+    ASSERT_FALSE(env.prompts.records().empty());
+    EXPECT_EQ(env.prompts.records()[0].text, QString::fromUtf8(c.told).arg(TextFiles::toQString(data)));
+    const auto written = data / (QString::fromLatin1(c.typed) + QStringLiteral(".txt")).toStdU16String();
+    if (c.refused) {
+        EXPECT_EQ(env.prompts.records()[0].icon, Prompts::Icon::Critical);
+        EXPECT_EQ(env.bytes(written), codes);
+        EXPECT_TRUE(env.printer.printed().empty());
+        EXPECT_TRUE(dialog.isVisible());
+    } else {
+        EXPECT_TRUE(env.bytes(written).endsWith("260301001_1.400 - 123456789\r\n"));
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    // The killed receipt stays told unless its file was replaced.
+    EXPECT_EQ(ReceiptRecord::find(env.folder, killed.file).has_value(), c.typed != std::string("260313007_1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DuplicateOutput,
+    ::testing::Values(
+        OutputCase{"TheRunningReceiptsDayFile", "260314007_2",
+                   "Došlo k chybě při ukládání souboru.\r\nSoubor %1/260314007_2.txt patří běžícímu příjmu (pokladna "
+                   "042): přepsat jej nelze. Nejdříve příjem ukončete.",
+                   true},
+        OutputCase{"AnUnsavedReceiptsFile", "260313007_1",
+                   "Soubor %1/260313007_1.txt patří příjmu, který nebyl uložen (počet neuložených kódů: 2); program jej "
+                   "při spuštění nabízí k dokončení. Se souborem zanikne i tento neuložený příjem.\r\n\r\nZadaný "
+                   "soubor již existuje. Přepsat ?",
+                   false},
+        OutputCase{"AnotherFile", "jiny", "Zadaný soubor již existuje. Přepsat ?", false}),
+    [](const ::testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -325,6 +325,70 @@ TEST_F(frmUkonceniPrTest, ASafeBagListWrittenAtLoadIsTheReceiptThatNoButtonChang
     }
 }
 
+// Once the list is written at load, nothing saves a safe-bag receipt again: the receipt's own file went with the list,
+// and a save would write it back into the program folder with an export named after it and the day totals, an AS400
+// export its files. With switch 27 "Tisk výčetek" only prints every company's statement; with AS400 "Ulož pro AS400"
+// is off and says why. Either way the list is the only file the window writes.
+TEST_F(frmUkonceniPrTest, ASafeBagListWrittenAtLoadIsNeverSavedAgain) {
+    for (const bool customer : {true, false}) {
+        SCOPED_TRACE(customer ? "switch 27" : "AS400");
+        ClosingEnv here;
+        here.receipt.rezim = PracovniRezim::SafeBag;
+        here.state.sw.gFZakaznik = customer;
+        here.state.gAS400 = !customer;
+        // The receipt's own file, which the main window removes once the list is written.
+        const std::filesystem::path own = here.folder / "SafeBag_260314164000.kody";
+        ASSERT_TRUE(TextFiles::writeAll(own, ClosingEnv::kChe55a + QStringLiteral("\r\n")).ok());
+        ClosingHooks hooks;
+        hooks.seznamSafeBagZapsan = [&] { (void)TextFiles::remove(own); };
+        const auto files = [&] {
+            QStringList names;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(here.folder))
+                if (entry.is_regular_file())
+                    names << TextFiles::toQString(std::filesystem::relative(entry.path(), here.folder));
+            names.sort();
+            return names;
+        };
+        QStringList before = files();
+        before.removeOne(QStringLiteral("SafeBag_260314164000.kody"));
+        before << QStringLiteral("sfb/260314164530.sfb");
+        before.sort();
+
+        frmUkonceniPr w(here.state, here.receipt, here.prompts, here.clock, here.printer, hooks);
+        QString as400Tip;
+        bool as400Enabled = true;
+        onNextModal([&](QWidget* modal) {
+            auto* as400 = child<QPushButton>(modal, "btnAS400");
+            as400Enabled = as400->isEnabled();
+            as400Tip = as400->toolTip();
+            if (customer) {
+                EXPECT_EQ(child<QPushButton>(modal, "cmbTiskVyc")->toolTip(),
+                          QStringLiteral("Příjem je uložen seznamem SafeBag v souboru ") +
+                              TextFiles::toQString(here.folder / "sfb" / "260314164530.sfb") +
+                              QStringLiteral("; Tisk výčetek je jen vytiskne."));
+                child<QPushButton>(modal, "cmbTiskVyc")->click();
+            } else {
+                QTest::keyClick(modal, Qt::Key_Return);
+                as400->click();
+                child<QPushButton>(modal, "btnVen")->click();
+            }
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->done(QDialog::Rejected);
+        });
+        w.Otevri(own);
+
+        EXPECT_EQ(files(), before);
+        EXPECT_FALSE(as400Enabled);
+        EXPECT_EQ(as400Tip, QStringLiteral("Příjem je uložen seznamem SafeBag v souboru ") +
+                                TextFiles::toQString(here.folder / "sfb" / "260314164530.sfb") +
+                                QStringLiteral("; znovu se už neukládá."));
+        EXPECT_EQ(here.printer.printed().size(), customer ? 2u : 0u);
+        EXPECT_EQ(here.prompts.texts(),
+                  customer ? QStringList{QStringLiteral("Tisk součtů proběhl.")} : QStringList{});
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+}
+
 TEST_F(frmUkonceniPrTest, SortingModeLoadsWithoutShowing) {
     env.receipt.start = Receipt::Start::Sorting;
     env.receipt.rezim = PracovniRezim::SafeBag;

@@ -81,10 +81,8 @@ protected:
 
     std::unique_ptr<frmSoubory> open(Running running) {
         m_running = receipt(running);
-        auto w = std::make_unique<frmSoubory>(
-            frmSoubory::Services{*state, prompts, clock, printer, reader, {}, [this]() -> const Receipt* {
-                                     return m_running ? &*m_running : nullptr;
-                                 }});
+        state->runningReceipt = [this]() -> const Receipt* { return m_running ? &*m_running : nullptr; };
+        auto w = std::make_unique<frmSoubory>(frmSoubory::Services{*state, prompts, clock, printer, reader, {}});
         EXPECT_TRUE(w->Form_Load());
         w->show();
         return w;
