@@ -1,5 +1,7 @@
 #include "platform/ui/WidgetPrompts.h"
 
+#include "platform/ui/TextBoxes.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -179,6 +181,7 @@ std::optional<QString> WidgetPrompts::input(const QString& prompt, const QString
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(prompt);
+    takeWholeTexts(&dialog);
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Storno"));

@@ -184,6 +184,11 @@ TEST(WidgetPromptsTest, InputBoxReturnsTheTextOrNothingWhenCancelled) {
 
     test::onNextModal([](QWidget* dialog) { click(dialog, QStringLiteral("Storno")); });
     EXPECT_EQ(prompts.input(QStringLiteral("Zadejte kód")), std::nullopt);
+
+    // A text offered is offered whole, however long.
+    const QString offered(40000, u'5');
+    test::onNextModal([](QWidget* dialog) { click(dialog, QStringLiteral("OK")); });
+    EXPECT_EQ(prompts.input(QStringLiteral("Zadejte kód"), {}, offered).value_or(QString()).size(), offered.size());
 }
 
 } // namespace
