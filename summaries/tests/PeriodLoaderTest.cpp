@@ -250,6 +250,48 @@ TEST(PeriodLoaderTest, EveryRecordOfAStatementFileOfLoneCrLinesCounts) {
     EXPECT_EQ(codesOf(day.kolekce(), 1), QStringList{SummariesEnv::beta(100, 1)});
 }
 
+// Codes no type recognises are told once for the load, each named by its beginning and its length: a code field of
+// a megabyte is no megabyte in a box or the error log, and a file of foreign lines asks once, not once a line.
+TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
+    QStringList foreign;
+    for (int i = 0; i < 300; ++i)
+        foreign.append(QStringLiteral("cizí%1").arg(i));
+    struct Case {
+        const char* name;
+        QStringList codes; // of a statement file, after a code of a type
+        QString named;     // what one of the told lines holds
+    };
+    const std::vector<Case> cases{
+        {"a code field of a megabyte", {QString(1024 * 1024, u'7')},
+         QString(60, u'7') + QStringLiteral("… (délka 1048576 znaků)")},
+        {"300 foreign codes", foreign, QStringLiteral("… a dalších 280 nerozpoznaných řádků.")},
+    };
+    for (const bool toLog : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (toLog ? ", error log" : ", box"));
+            SummariesEnv env;
+            env.state.sw.gFVycetky = true;
+            env.state.sw.gFChybyDoOkna = toLog;
+            env.write(QStringLiteral("150121_101_X_1.vyc"),
+                      SummariesEnv::records(QStringLiteral("150121"), QStringLiteral("101"), QStringLiteral("X"),
+                                            QStringList{SummariesEnv::alfa(50, 1)} + c.codes));
+            PeriodState st;
+            CancellingProgress watched(99);
+            PeriodServices services = env.services();
+            services.progress = &watched;
+            ASSERT_TRUE(PeriodLoader(services).vypocet(st, january()).ok());
+            EXPECT_EQ(codesOf(st.m_col, 0), QStringList{SummariesEnv::alfa(50, 1)});
+            EXPECT_EQ(env.reader.stops(), 1);
+            const QStringList told = toLog ? env.reader.logged() : env.prompts.texts().join(u'\n').split(u'\n');
+            EXPECT_EQ(env.prompts.records().size(), toLog ? 0u : 1u);
+            EXPECT_LE(told.size(), 21);
+            EXPECT_EQ(told.filter(c.named).size(), 1) << told.join(u'\n').left(2000).toStdString();
+            for (const QString& line : told)
+                EXPECT_LT(line.size(), 300) << line.left(100).toStdString();
+        }
+    }
+}
+
 TEST(PeriodLoaderTest, EveryFileIsToldAndACancelledLoadCountsAsFailed) {
     SummariesEnv env;
     env.state.sw.gFVycetky = true;
