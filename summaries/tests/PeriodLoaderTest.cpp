@@ -292,6 +292,28 @@ TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
     }
 }
 
+// A day or statement file saved with a UTF-8 mark before bytes of another encoding: the mark is no part of the first
+// code, and the rest reads as Windows-1250.
+TEST(PeriodLoaderTest, AUtf8MarkBeforeBytesOfAnotherEncodingIsNoPartOfTheFirstCode) {
+    for (const bool statements : {false, true}) {
+        SCOPED_TRACE(statements ? "statement file" : "day file");
+        SummariesEnv env;
+        env.state.sw.gFVycetky = statements;
+        const QByteArray first = SummariesEnv::alfa(50, 1).toLatin1();
+        const QByteArray second = SummariesEnv::alfa(50, 2).toLatin1();
+        const QByteArray bytes =
+            statements ? "\xEF\xBB\xBF" "150121;150121;101;1;" + first + ";0,00;X\r\n150121;150121;101;1;\xC3( x;0,00;X\r\n"
+                             "150121;150121;101;1;" + second + ";0,00;X\r\n"
+                       : "\xEF\xBB\xBF" + first + "\r\n\xC3( x\r\n" + second + "\r\n";
+        ASSERT_TRUE(TextFiles::writeBytes(env.folder / "data" / (statements ? "150121_101_X_1.vyc" : "150121001_1.txt"), bytes).ok());
+        PeriodState st;
+        ASSERT_TRUE(PeriodLoader(env.services()).vypocet(st, january()).ok());
+        EXPECT_EQ(codesOf(st.m_col, 0), (QStringList{SummariesEnv::alfa(50, 1), SummariesEnv::alfa(50, 2)}));
+        ASSERT_EQ(env.prompts.records().size(), 1u);
+        EXPECT_TRUE(env.prompts.texts().front().contains(QStringLiteral("Ă( x"))) << env.prompts.texts().front().toStdString();
+    }
+}
+
 TEST(PeriodLoaderTest, EveryFileIsToldAndACancelledLoadCountsAsFailed) {
     SummariesEnv env;
     env.state.sw.gFVycetky = true;
