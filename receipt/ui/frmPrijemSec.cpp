@@ -4,8 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "platform/ui/ControlText.h"
-#include "receipt/ui/frmZakaznik.h"
 #include "platform/ui/TextBoxes.h"
+#include "receipt/ui/frmZakaznik.h"
 #include "ui_frmPrijemSec.h"
 
 #include <QFontMetrics>

@@ -2,8 +2,8 @@
 
 #include "core/AppState.h"
 #include "platform/Prompts.h"
-#include "receipt/ReceiptHost.h"
 #include "platform/ui/TextBoxes.h"
+#include "receipt/ReceiptHost.h"
 #include "ui_frmRucne.h"
 
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 
 #include "core/AppState.h"
 #include "platform/Prompts.h"
-#include "settings/ServisPassword.h"
 #include "platform/ui/TextBoxes.h"
+#include "settings/ServisPassword.h"
 #include "ui_frmLoginService.h"
 
 namespace trv {

@@ -2,8 +2,8 @@
 
 #include "core/ConfigAccess.h"
 #include "platform/Prompts.h"
-#include "settings/ui/frmMaska.h"
 #include "platform/ui/TextBoxes.h"
+#include "settings/ui/frmMaska.h"
 #include "ui_frmMaskaUpr.h"
 
 namespace trv {

@@ -2,8 +2,8 @@
 
 #include "core/ConfigAccess.h"
 #include "platform/Prompts.h"
-#include "settings/SmListFile.h"
 #include "platform/ui/TextBoxes.h"
+#include "settings/SmListFile.h"
 #include "ui_frmSM.h"
 
 #include <QCloseEvent>

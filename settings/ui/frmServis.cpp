@@ -7,9 +7,9 @@
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
 #include "platform/ui/ControlText.h"
+#include "platform/ui/TextBoxes.h"
 #include "settings/ReaderMaintenance.h"
 #include "settings/ServisHost.h"
-#include "platform/ui/TextBoxes.h"
 #include "ui_frmServis.h"
 
 #include <QApplication>

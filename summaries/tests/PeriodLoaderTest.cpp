@@ -262,7 +262,8 @@ TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
         QString named;     // what one of the told lines holds
     };
     const std::vector<Case> cases{
-        {"a code field of a megabyte", {QString(1024 * 1024, u'7')},
+        {"a code field of a megabyte",
+         {QString(1024 * 1024, u'7')},
          QString(60, u'7') + QStringLiteral("… (délka 1048576 znaků)")},
         {"300 foreign codes", foreign, QStringLiteral("… a dalších 280 nerozpoznaných řádků.")},
     };
@@ -301,16 +302,22 @@ TEST(PeriodLoaderTest, AUtf8MarkBeforeBytesOfAnotherEncodingIsNoPartOfTheFirstCo
         env.state.sw.gFVycetky = statements;
         const QByteArray first = SummariesEnv::alfa(50, 1).toLatin1();
         const QByteArray second = SummariesEnv::alfa(50, 2).toLatin1();
-        const QByteArray bytes =
-            statements ? "\xEF\xBB\xBF" "150121;150121;101;1;" + first + ";0,00;X\r\n150121;150121;101;1;\xC3( x;0,00;X\r\n"
-                             "150121;150121;101;1;" + second + ";0,00;X\r\n"
-                       : "\xEF\xBB\xBF" + first + "\r\n\xC3( x\r\n" + second + "\r\n";
-        ASSERT_TRUE(TextFiles::writeBytes(env.folder / "data" / (statements ? "150121_101_X_1.vyc" : "150121001_1.txt"), bytes).ok());
+        const QByteArray bytes = statements ? "\xEF\xBB\xBF"
+                                              "150121;150121;101;1;" +
+                                                  first +
+                                                  ";0,00;X\r\n150121;150121;101;1;\xC3( x;0,00;X\r\n"
+                                                  "150121;150121;101;1;" +
+                                                  second + ";0,00;X\r\n"
+                                            : "\xEF\xBB\xBF" + first + "\r\n\xC3( x\r\n" + second + "\r\n";
+        ASSERT_TRUE(
+            TextFiles::writeBytes(env.folder / "data" / (statements ? "150121_101_X_1.vyc" : "150121001_1.txt"), bytes)
+                .ok());
         PeriodState st;
         ASSERT_TRUE(PeriodLoader(env.services()).vypocet(st, january()).ok());
         EXPECT_EQ(codesOf(st.m_col, 0), (QStringList{SummariesEnv::alfa(50, 1), SummariesEnv::alfa(50, 2)}));
         ASSERT_EQ(env.prompts.records().size(), 1u);
-        EXPECT_TRUE(env.prompts.texts().front().contains(QStringLiteral("Ă( x"))) << env.prompts.texts().front().toStdString();
+        EXPECT_TRUE(env.prompts.texts().front().contains(QStringLiteral("Ă( x")))
+            << env.prompts.texts().front().toStdString();
     }
 }
 

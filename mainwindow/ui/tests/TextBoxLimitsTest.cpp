@@ -71,8 +71,7 @@ TEST(TextBoxLimitsTest, EveryLineBoxOfEveryWindowTakesALongStoredValueWhole) {
     frmMaska maskList(state.config, prompts);
 
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows{
-        {"frmKontrVyc",
-         [&] { return std::make_unique<frmKontrVyc>(state, receipt, prompts, program.clock, printer); }},
+        {"frmKontrVyc", [&] { return std::make_unique<frmKontrVyc>(state, receipt, prompts, program.clock, printer); }},
         {"frmTiskUloz", [&] { return std::make_unique<frmTiskUloz>(state, prompts, printer, QStringList()); }},
         {"frmUkonceniPr",
          [&] { return std::make_unique<frmUkonceniPr>(state, receipt, prompts, program.clock, printer); }},

@@ -137,7 +137,8 @@ TEST(WidgetPromptsTest, AHugeValueIsShownCutAndGoesToTheSinkNamingItsLength) {
     ASSERT_EQ(whole.size(), 1);
     EXPECT_LE(whole[0].size(), LongText::kLoggedLineLength + 40);
     EXPECT_TRUE(whole[0].startsWith(text.left(LongText::kLoggedLineLength)));
-    EXPECT_TRUE(whole[0].endsWith(QStringLiteral("(délka %1 znaků)").arg(text.size()))) << whole[0].right(40).toStdString();
+    EXPECT_TRUE(whole[0].endsWith(QStringLiteral("(délka %1 znaků)").arg(text.size())))
+        << whole[0].right(40).toStdString();
 
     // Many lines, none too long for a log: the box shows the first ones, the sink gets them all.
     QStringList lines;

@@ -112,7 +112,8 @@ TEST(frmChybyTest, AHugeLineIsLoggedCutNamingItsLength) {
     EXPECT_EQ(lines[0], QStringLiteral("před"));
     EXPECT_LT(lines[1].size(), 2100);
     EXPECT_TRUE(lines[1].startsWith(huge.left(1000)));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("(délka %1 znaků)").arg(huge.size()))) << lines[1].right(40).toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("(délka %1 znaků)").arg(huge.size())))
+        << lines[1].right(40).toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("Kód 222 odmítnut"));
     EXPECT_EQ(lines[3], QStringLiteral("po"));
 }

@@ -422,10 +422,11 @@ TEST_F(frmServisTest, MaskNamesLongerThanTheOldBufferSurviveASaveAndReachTheQuic
 TEST_F(frmServisTest, ValuesLongerThanALineBoxHoldsByDefaultSurviveASave) {
     const QString longName = QStringLiteral("Jídelna U Lípy ").repeated(2700) + QStringLiteral("a spol.");
     ASSERT_GT(longName.size(), 40000);
-    writeConfig(fullConfig()
-                    .replace(QStringLiteral("Nazev=Jídelna U Lípy\r\n"),
-                             QStringLiteral("Nazev=") + longName + QStringLiteral("\r\n"))
-                    .replace(QStringLiteral("Name=Oběd\r\n"), QStringLiteral("Name=") + longName + QStringLiteral("\r\n")));
+    writeConfig(
+        fullConfig()
+            .replace(QStringLiteral("Nazev=Jídelna U Lípy\r\n"),
+                     QStringLiteral("Nazev=") + longName + QStringLiteral("\r\n"))
+            .replace(QStringLiteral("Name=Oběd\r\n"), QStringLiteral("Name=") + longName + QStringLiteral("\r\n")));
     makeFolder("export-neexistuje");
     const QByteArray before = configBytes();
     const auto w = open();
