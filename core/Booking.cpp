@@ -12,8 +12,11 @@
 #include "core/ReaderControl.h"
 #include "core/SharedHelpers.h"
 #include "platform/Conventions.h"
+#include "platform/LongText.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+
+#include <algorithm>
 
 namespace trv {
 
@@ -46,15 +49,16 @@ std::shared_ptr<CStrav> Booking::findType(const QString& s, bool logToWindow) {
         refuse(QStringLiteral("Prázdný řádek není kód stravenky."));
         return nullptr;
     }
-    const auto found = m_types.NajdiTypKodu(s);
-    if (found.ok() && found.value())
-        return found.value();
+    if (!delsiNezKazdyKod(s)) {
+        const auto found = m_types.NajdiTypKodu(s);
+        if (found.ok() && found.value())
+            return found.value();
+    }
 
     m_reader.ZastavCteni();
-    const QString text = m_state.config.DejText(QStringLiteral("CColStrav"), QStringLiteral("StravCislo")) + s +
-                         m_state.config.DejText(QStringLiteral("CColStrav"), QStringLiteral("NebylaRozp"));
+    const QString text = nerozpoznanText(m_state.config, s);
     if (logToWindow && m_state.sw.gFChybyDoOkna)
-        m_reader.LogujDoOkna(s + QStringLiteral(" ") + text);
+        m_reader.LogujDoOkna(LongText::named(s) + QStringLiteral(" ") + text);
     else
         m_prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
     refuse(text);
@@ -85,7 +89,7 @@ void Booking::stopAndTell(const AppState& state, ReaderControl& reader, Prompts&
                           const QString& text) {
     reader.ZastavCteni();
     if (state.sw.gFChybyDoOkna)
-        reader.LogujDoOkna(s + QStringLiteral(" ") + text);
+        reader.LogujDoOkna(LongText::named(s) + QStringLiteral(" ") + text);
     else
         prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }
@@ -98,11 +102,11 @@ void Booking::stopAndRefuse(const QString& s, const QString& text) {
 QString Booking::kodMimoRozsahText(const QString& kod) {
     return QStringLiteral("Kód %1 nelze přijmout: součet příjmu by překročil největší částku, kterou program umí "
                           "sečíst (%2).")
-        .arg(kod, formatCurrency(Currency::max()));
+        .arg(LongText::named(kod), formatCurrency(Currency::max()));
 }
 
 QString Booking::kodNezpracovanText(const QString& kod, const QString& duvod) {
-    return QStringLiteral("Kód %1 nebyl zpracován: %2").arg(kod, duvod);
+    return QStringLiteral("Kód %1 nebyl zpracován: %2").arg(LongText::named(kod), duvod);
 }
 
 QString Booking::souborMimoRozsahText(const std::filesystem::path& soubor) {
@@ -188,11 +192,10 @@ Result<std::shared_ptr<CPolozka>> Booking::PridejUlozenyKod(const QString& s, qi
     m_lastError.reset();
     if (s.trimmed().isEmpty())
         return std::shared_ptr<CPolozka>(); // a blank line of the file holds no code
-    const auto found = m_types.NajdiTypKodu(s);
+    const auto found = delsiNezKazdyKod(s) ? Result<std::shared_ptr<CStrav>>(nullptr) : m_types.NajdiTypKodu(s);
     if (!found.ok() || !found.value()) {
-        const QString text = m_state.config.DejText(QStringLiteral("CColStrav"), QStringLiteral("StravCislo")) + s +
-                             m_state.config.DejText(QStringLiteral("CColStrav"), QStringLiteral("NebylaRozp")) +
-                             QStringLiteral(" Soubor: ") + TextFiles::toQString(soubor);
+        const QString text =
+            nerozpoznanText(m_state.config, s) + QStringLiteral(" Soubor: ") + TextFiles::toQString(soubor);
         refuse(text);
         return Error{0, text};
     }
@@ -201,21 +204,39 @@ Result<std::shared_ptr<CPolozka>> Booking::PridejUlozenyKod(const QString& s, qi
     return code;
 }
 
+QString Booking::nerozpoznanText(const Config& config, const QString& kod) {
+    return config.DejText(QStringLiteral("CColStrav"), QStringLiteral("StravCislo")) + LongText::named(kod) +
+           config.DejText(QStringLiteral("CColStrav"), QStringLiteral("NebylaRozp"));
+}
+
+qsizetype Booking::nejdelsiKod() const {
+    qsizetype longest = std::max<qsizetype>(32, m_state.gNoRead.size());
+    for (const auto& t : m_types)
+        longest = std::max<qsizetype>(longest, std::max(t->Delka, t->Delka2));
+    return longest;
+}
+
 void Booking::ohlasNerozpoznane(const QStringList& texty, bool zastavit) {
-    if (texty.isEmpty())
+    NerozpoznaneRadky radky;
+    for (const QString& text : texty)
+        radky.pridej(text);
+    ohlasNerozpoznane(radky, zastavit);
+}
+
+void Booking::ohlasNerozpoznane(const NerozpoznaneRadky& radky, bool zastavit) {
+    if (radky.isEmpty())
         return;
     if (zastavit)
         m_reader.ZastavCteni();
+    // One box for a whole file of foreign lines; the first ones name what was refused.
+    QStringList lines = radky.prvni();
+    if (radky.pocet() > lines.size())
+        lines.append(QStringLiteral("… a dalších %1 nerozpoznaných řádků.").arg(radky.pocet() - lines.size()));
     if (m_state.sw.gFChybyDoOkna) {
-        for (const QString& text : texty)
+        for (const QString& text : lines)
             m_reader.LogujDoOkna(text);
         return;
     }
-    // One box for a whole file of foreign lines; the first ones name what was refused.
-    constexpr qsizetype kShown = 20;
-    QStringList lines = texty.mid(0, kShown);
-    if (texty.size() > kShown)
-        lines.append(QStringLiteral("… a dalších %1 nerozpoznaných řádků.").arg(texty.size() - kShown));
     m_prompts.message(lines.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }
 

@@ -15,10 +15,33 @@ namespace trv {
 
 struct AppState;
 class CColStrav;
+class Config;
 class CPolozka;
 class CStrav;
 class Prompts;
 class ReaderControl;
+
+// The stored lines a run refused (the texts PridejUlozenyKod gave), told once for the run by
+// Booking::ohlasNerozpoznane: the first kShown texts and the number of them all, so that a load of a million foreign
+// lines holds no million texts.
+class NerozpoznaneRadky {
+public:
+    void pridej(const QString& text) {
+        if (m_prvni.size() < kShown)
+            m_prvni.append(text);
+        ++m_pocet;
+    }
+    // Whether a text given now is kept: past the first few only the count grows, and a caller need not build it.
+    bool chceText() const { return m_prvni.size() < kShown; }
+    bool isEmpty() const { return m_pocet == 0; }
+    const QStringList& prvni() const { return m_prvni; }
+    qsizetype pocet() const { return m_pocet; }
+    static constexpr qsizetype kShown = 20;
+
+private:
+    QStringList m_prvni;
+    qsizetype m_pocet = 0;
+};
 
 // Booking of code texts into the code collections of the voucher types of one collection: the live reader and
 // the manual entry (PridejKod), the period duplicate check (PridejKodDuplicityCheque), package files
@@ -65,9 +88,17 @@ public:
     Result<std::shared_ptr<CPolozka>> PridejUlozenyKod(const QString& s, qint32 tn,
                                                        const std::filesystem::path& soubor);
     // Tells the operator about the stored lines PridejUlozenyKod refused (their error texts), once for the run:
-    // one message box, or with customer switch 43 one error-log line each. `zastavit` stops the reader first
-    // (a receipt that is reading). Nothing happens for an empty list.
+    // one message box, or with customer switch 43 one error-log line each, the first few named and the rest
+    // counted. `zastavit` stops the reader first (a receipt that is reading). Nothing happens for none.
+    void ohlasNerozpoznane(const NerozpoznaneRadky& radky, bool zastavit);
     void ohlasNerozpoznane(const QStringList& texty, bool zastavit);
+    // The refusal of a code no type recognises, naming the code as a message names stored data (LongText::named).
+    static QString nerozpoznanText(const Config& config, const QString& kod);
+    // The length past which no type recognises a text: recognition looks only at the types of a code's length
+    // (and a 32-character code at those of 28). A stored line of megabytes is refused by its length, without a
+    // look at its text.
+    qsizetype nejdelsiKod() const;
+    bool delsiNezKazdyKod(const QString& s) const { return s.size() > nejdelsiKod(); }
 
     // Books the code under its own text: a code already there goes to the type's duplicates and Duplicity.log.
     std::shared_ptr<CPolozka> PridejKodDuplicityCheque(const QString& s, qint32 tn, const QString& dataFile);

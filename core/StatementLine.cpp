@@ -192,8 +192,7 @@ Status forEachPiece(const std::filesystem::path& file, const std::function<bool(
         return checked;
     if (stopped)
         return Status::fail(Progress::cancelledText());
-    if (found.encoding == TextEncoding::Utf8 || found.bomSize == 0)
-        found = check.finish() ? FoundEncoding{TextEncoding::Utf8, found.bomSize} : FoundEncoding{};
+    found = encodingAfterMark(found, check.finish());
 
     qsizetype skip = found.bomSize;
     QByteArray carried; // the start of a line the last piece cut

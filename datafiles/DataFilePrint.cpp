@@ -56,12 +56,12 @@ void tiskniText(Printer& printer, const QStringList& lines) {
 }
 
 void zauctujUlozenyRadek(Booking& booking, const QString& line, const std::filesystem::path& file, DocumentKind druh,
-                         QStringList& refused) {
+                         NerozpoznaneRadky& refused) {
     // A stored code is booked also when its value table lacks it (it counts 0); a line of no known type is
     // named once the whole file is read.
     const auto booked = booking.PridejUlozenyKod(line, 1, file);
     if (!booked.ok())
-        refused.append(booked.message());
+        refused.pridej(booked.message());
     else if (booked.value())
         booked.value()->setDruhUlozeni(druh);
 }
@@ -75,7 +75,7 @@ Result<std::vector<SouhrnTypu>> spocti(AppState& state, Prompts& prompts, const 
     if (Status loaded = types.NactiINI(); !loaded.ok())
         return loaded.error();
     Booking booking(state, types, prompts, reader);
-    QStringList refused;
+    NerozpoznaneRadky refused;
     const DocumentKind druh = SavedReceiptKind::of(file);
     for (const QString& line : lines.value())
         zauctujUlozenyRadek(booking, line, file, druh, refused);

@@ -16,6 +16,7 @@ namespace trv {
 struct AppState;
 class Booking;
 class Clock;
+class NerozpoznaneRadky;
 class Config;
 class Printer;
 class Prompts;
@@ -46,12 +47,12 @@ struct SouhrnTypu {
 // for the file (SavedReceiptKind::of). Every stored line goes through here; a line of no known type is added to
 // `refused` for one report after the whole file.
 void zauctujUlozenyRadek(Booking& booking, const QString& line, const std::filesystem::path& file, DocumentKind druh,
-                         QStringList& refused);
+                         NerozpoznaneRadky& refused);
 
 // The file's codes booked into a collection of the summary's own, loaded from the voucher-type definitions,
 // and counted per type and nominal value (NOREAD lines never count), each at the value its receipt gave it (the
 // document kind kept for the file). Every type of the definitions is there,
-// in their order, also those without codes. Lines no type recognises are reported by the booking.
+// in their order, also those without codes. Lines no type recognises are told once, after the whole file.
 Result<std::vector<SouhrnTypu>> spocti(AppState& state, Prompts& prompts, const Clock& clock, ReaderControl& reader,
                                        const std::filesystem::path& file);
 

@@ -43,7 +43,10 @@ QStringList records(const QString& text) {
 // reader, a matter of the encoding rule, not of the change.
 QString textIn(const QByteArray& bytes, TextEncoding encoding) {
     const FoundEncoding mark = byteOrderMark(bytes);
-    return decodeAs(QByteArrayView(bytes).sliced(mark.encoding == encoding ? mark.bomSize : 0), encoding);
+    // A UTF-8 mark before Windows-1250 is the file's mark too, never text.
+    const bool ownMark =
+        mark.encoding == encoding || (mark.encoding == TextEncoding::Utf8 && encoding == TextEncoding::Windows1250);
+    return decodeAs(QByteArrayView(bytes).sliced(ownMark ? mark.bomSize : 0), encoding);
 }
 
 } // namespace

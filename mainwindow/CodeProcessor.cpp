@@ -13,6 +13,7 @@
 #include "mainwindow/ReadCounters.h"
 #include "mainwindow/ReaderState.h"
 #include "mainwindow/ReceiptJournal.h"
+#include "platform/LongText.h"
 #include "platform/Prompts.h"
 #include "receipt/PackageFileText.h"
 
@@ -339,15 +340,17 @@ void CodeProcessor::codesLeftMemory() {
 void CodeProcessor::reject(const QString& line, const QString& key) {
     m_readerControl.ZastavCteni();
     const QString message = text(key);
+    // A line of megabytes from the reader is named by its beginning and its length.
+    const QString named = LongText::named(line);
     if (m_state.sw.gFChybyDoOkna) {
-        m_readerControl.LogujDoOkna(line + QStringLiteral(" ") + message);
+        m_readerControl.LogujDoOkna(named + QStringLiteral(" ") + message);
         return;
     }
     QString shown;
     if (key == QLatin1String("NepovZnaky") || key == QLatin1String("PlatnostStravVyprsela"))
-        shown = message + kCrLf + line;
+        shown = message + kCrLf + named;
     else if (key == QLatin1String("ChybaInterleave") || key == QLatin1String("ChybnaDelka"))
-        shown = message + line;
+        shown = message + named;
     else
         shown = message;
     // The rejection boxes of the reader have an empty title bar, not the program's name.

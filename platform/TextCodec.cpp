@@ -255,19 +255,26 @@ FoundEncoding byteOrderMark(QByteArrayView bytes) {
     return {TextEncoding::Windows1250, 0};
 }
 
+FoundEncoding encodingAfterMark(FoundEncoding mark, bool bodyIsUtf8) {
+    if (mark.bomSize > 0 && mark.encoding != TextEncoding::Utf8)
+        return mark;
+    if (bodyIsUtf8)
+        return {TextEncoding::Utf8, mark.bomSize};
+    // A mark some editor put before bytes of another encoding: read as text it would be "ď»ż" glued to the first
+    // code, which no search or summary would then find.
+    return {TextEncoding::Windows1250, mark.bomSize};
+}
+
 FoundEncoding findEncoding(const QByteArray& bytes) {
     const FoundEncoding mark = byteOrderMark(bytes);
-    if (mark.bomSize > 0) {
-        if (mark.encoding != TextEncoding::Utf8 ||
-            isValidUtf8(QByteArray::fromRawData(bytes.constData() + mark.bomSize, bytes.size() - mark.bomSize)))
-            return mark;
-        return {TextEncoding::Windows1250, 0};
-    }
-    // Plain ASCII reads the same either way; it counts as Windows-1250, the encoding of the stored
+    if (mark.bomSize > 0 && mark.encoding != TextEncoding::Utf8)
+        return mark;
+    // Plain ASCII reads the same either way; without a mark it counts as Windows-1250, the encoding of the stored
     // files, so that Czech text added later does not turn a peer's file into UTF-8.
-    if (isAscii(bytes) || !isValidUtf8(bytes))
+    if (mark.bomSize == 0 && isAscii(bytes))
         return {TextEncoding::Windows1250, 0};
-    return {TextEncoding::Utf8, 0};
+    return encodingAfterMark(
+        mark, isValidUtf8(QByteArray::fromRawData(bytes.constData() + mark.bomSize, bytes.size() - mark.bomSize)));
 }
 
 QString decodeAs(QByteArrayView body, TextEncoding enc) {

@@ -29,15 +29,22 @@ FoundEncoding findEncoding(const QByteArray& bytes);
 
 /// The encoding a byte-order mark at the start of the bytes names (UTF-16 in either byte order, UTF-8) and the
 /// mark's size; Windows1250 and 0 when they start with none. Whether a UTF-8 mark stands before UTF-8 is for the
-/// caller to check, as findEncoding does.
+/// caller to check, with encodingAfterMark.
 FoundEncoding byteOrderMark(QByteArrayView bytes);
+
+/// The one rule every reader decides a file's encoding by, given its byte-order mark (byteOrderMark) and whether
+/// the bytes after the mark are well-formed UTF-8: a UTF-16 mark tells alone; well-formed UTF-8 is UTF-8; anything
+/// else is Windows-1250, and a UTF-8 mark before it is still the file's mark, passed over (bomSize), never read as
+/// text. Plain ASCII without a mark is for the caller (findEncoding reports it as Windows-1250).
+FoundEncoding encodingAfterMark(FoundEncoding mark, bool bodyIsUtf8);
 
 /// Bytes after the byte-order mark decoded in the encoding given, as decodeText decodes a file's body found in it.
 /// A piece cut after a line end decodes as it does within the whole body.
 QString decodeAs(QByteArrayView body, TextEncoding enc);
 
 /// Decodes file bytes: a UTF-16 byte-order mark (either byte order) gives UTF-16, valid UTF-8 gives Utf8 (only
-/// the first BOM is dropped: a second one stays in the text as U+FEFF), anything else is read as Windows-1250.
+/// the first BOM is dropped: a second one stays in the text as U+FEFF), anything else is read as Windows-1250
+/// (a UTF-8 mark before it dropped as well).
 /// UTF-16 bytes that are no character (a surrogate half without its partner, the odd last byte of a file cut in a
 /// character) read as one lone low surrogate U+DC00 + byte each, which encodeText and TextEncoder write back as
 /// that byte: a UTF-16 file loaded and saved unchanged keeps every byte, whatever they are.

@@ -12,6 +12,7 @@
 #include "core/SmList.h"
 #include "platform/Clock.h"
 #include "platform/Conventions.h"
+#include "platform/LongText.h"
 #include "platform/ProfileFile.h"
 #include "platform/TextFiles.h"
 #include "receipt/PackageFileText.h"
@@ -408,7 +409,7 @@ Result<SmReceiptStart::PackageFileContents> SmReceiptStart::readPackageFile(cons
         const auto type = m_state.gColStrav ? m_state.gColStrav->NajdiDelkuKod(line) : nullptr;
         if (!type)
             return Error{0, QStringLiteral("Soubor balíčků %1: kód „%2“ nepatří žádnému typu stravenek.")
-                                .arg(TextFiles::toQString(file), line)};
+                                .arg(TextFiles::toQString(file), LongText::named(line))};
         CPolozka code;
         code.Kod = line;
         code.setTypS(type);

@@ -142,6 +142,8 @@ Status PeriodLoader::nactiSoubory(PeriodCollection& into, const std::vector<Peri
         if (!read.ok())
             return read;
     }
+    // A file of foreign lines is told in one message, not a box per line between which no cancel is reachable.
+    booking.ohlasNerozpoznane();
     return Status::success();
 }
 
@@ -201,6 +203,7 @@ Status PeriodLoader::nactiBaliky(PeriodState& state, const std::vector<PeriodFil
                                            booking.book(line, file);
                                    });
     }
+    booking.ohlasNerozpoznane();
     if (const Status filtered = vyhodNoread(into, steps.again(m_services.progress, steps.done)); !filtered.ok())
         return filtered;
     zverejniBaliky(into);

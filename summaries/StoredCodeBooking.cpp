@@ -9,6 +9,8 @@
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
 
+#include <utility>
+
 namespace trv {
 
 namespace {
@@ -50,7 +52,9 @@ QString fromUtf8(std::string_view s) {
 StoredCodeBooking::StoredCodeBooking(AppState& state, CColStrav& types, Prompts& prompts, ReaderControl& reader,
                                      StoredCodes& into)
     : m_state(state), m_types(types), m_prompts(prompts), m_into(into),
-      m_booking(std::make_unique<Booking>(state, types, prompts, reader)), m_noRead(state.gNoRead.toStdString()) {}
+      m_booking(std::make_unique<Booking>(state, types, prompts, reader)), m_noRead(state.gNoRead.toStdString()),
+      // A UTF-16 unit takes at most three bytes of UTF-8 (a pair of them four).
+      m_longestUtf8(3 * size_t(m_booking->nejdelsiKod())) {}
 
 StoredCodeBooking::~StoredCodeBooking() = default;
 
@@ -105,6 +109,8 @@ const StoredCodeBooking::LengthRule& StoredCodeBooking::ruleFor(size_t length) {
 int StoredCodeBooking::recognise(std::string_view code) {
     if (code == m_noRead)
         return m_types.count() > 0 ? 0 : -1;
+    if (code.size() > m_longestUtf8)
+        return -1;
     const auto slow = [this, code] {
         const auto found = m_types.NajdiTypKodu(fromUtf8(code));
         if (!found.ok() || !found.value())
@@ -135,17 +141,23 @@ int StoredCodeBooking::recognise(std::string_view code) {
     return type;
 }
 
-int StoredCodeBooking::typeOf(std::string_view code) {
+int StoredCodeBooking::typeOf(std::string_view code, quint32 file) {
     const int type = recognise(code);
-    if (type < 0) {
-        // The booking stops the reader and reports the code in its own words; it books nothing for it.
-        (void)m_booking->PridejKod(fromUtf8(code), 1, false);
-    }
+    // Past the first few refused codes only their number is kept: nothing is built for them.
+    if (type < 0 && m_refused.chceText())
+        m_refused.pridej(Booking::nerozpoznanText(m_state.config, fromUtf8(code)) + QStringLiteral(" Soubor: ") +
+                         m_into.fileName(file));
+    else if (type < 0)
+        m_refused.pridej(QString());
     return type;
 }
 
 quint32 StoredCodeBooking::addFile(const std::filesystem::path& path, const QString& name) {
     return m_into.addFile(name, SavedReceiptKind::of(path));
+}
+
+void StoredCodeBooking::ohlasNerozpoznane() {
+    m_booking->ohlasNerozpoznane(std::exchange(m_refused, {}), true);
 }
 
 qint32 StoredCodeBooking::valueOf(int type, std::string_view code, quint32 file) {
@@ -195,7 +207,7 @@ qint32 StoredCodeBooking::valueOf(int type, std::string_view code, quint32 file)
 }
 
 bool StoredCodeBooking::book(std::string_view code, quint32 file) {
-    const int type = typeOf(code);
+    const int type = typeOf(code, file);
     if (type < 0)
         return false;
     m_into.add(type, code, file, valueOf(type, code, file));
@@ -204,7 +216,7 @@ bool StoredCodeBooking::book(std::string_view code, quint32 file) {
 
 bool StoredCodeBooking::bookToPackage(std::string_view code, quint32 file, const QString& packageText,
                                       const QString& wanted) {
-    const int type = typeOf(code);
+    const int type = typeOf(code, file);
     if (type < 0)
         return false;
     const qsizetype k = m_types.Item(type + 1)->PoradiSpolecnosti;

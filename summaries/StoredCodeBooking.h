@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Booking.h"
 #include "summaries/StoredCodes.h"
 
 #include <QHash>
@@ -28,7 +29,7 @@ class ReaderControl;
 // length and those parts, and the face value per type, value part and the document kind of the file the code comes
 // from (each file's codes are valued as its own receipt valued them). Codes the value table lacks are booked at
 // 0 (a stored code was accepted when it was read; the operator hears of each missing value once). A code no type
-// recognises stops the reader and is reported by the booking, once per line, and is not booked.
+// recognises is not booked; the load tells such codes once (ohlasNerozpoznane), however many there were.
 class StoredCodeBooking {
 public:
     StoredCodeBooking(AppState& state, CColStrav& types, Prompts& prompts, ReaderControl& reader, StoredCodes& into);
@@ -36,21 +37,22 @@ public:
     StoredCodeBooking(const StoredCodeBooking&) = delete;
     StoredCodeBooking& operator=(const StoredCodeBooking&) = delete;
 
-    // The 0-based type of the code (the first type for the NOREAD text); -1 when no type recognises it, which
-    // has then been reported.
-    int typeOf(std::string_view code);
-    // The same look-up without a word about a code no type recognises (-1): for the reports, which show such a
-    // code themselves and go on.
+    // The 0-based type of the code (the first type for the NOREAD text); -1 when no type recognises it. Nothing
+    // is told of such a code: the reports show it themselves and go on.
     int typeQuietly(std::string_view code) { return recognise(code); }
     // Registers a stored file the codes come from (StoredCodes::addFile under `name`) with the document kind its
     // receipt was saved with (SavedReceiptKind::of `path`): the codes booked with the index it gives are valued
     // by that kind, whatever kind the collection has.
     quint32 addFile(const std::filesystem::path& path, const QString& name);
-    // PridejKod of a stored code (UTF-8): false when it was not booked.
+    // PridejKod of a stored code (UTF-8) of the file (a file of `into`): false when it was not booked. A code no
+    // type recognises is kept for ohlasNerozpoznane, named with its file.
     bool book(std::string_view code, quint32 file);
     // PridejKodDoBaliku: the code is booked only when the package character of its type (at the type's number)
     // in `packageText` is the wanted package (one character for every type, or one per type).
     bool bookToPackage(std::string_view code, quint32 file, const QString& packageText, const QString& wanted);
+    // Tells the codes no type recognised since the last call, once: the reader stops, and one message (or the
+    // error log) names the first of them and counts the rest. Nothing when there were none.
+    void ohlasNerozpoznane();
 
 private:
     struct LengthRule {
@@ -59,6 +61,8 @@ private:
     };
     const LengthRule& ruleFor(size_t length);
     int recognise(std::string_view code);
+    // The type as typeQuietly gives it; a code of none is kept for ohlasNerozpoznane.
+    int typeOf(std::string_view code, quint32 file);
     qint32 valueOf(int type, std::string_view code, quint32 file);
 
     AppState& m_state;
@@ -66,7 +70,9 @@ private:
     Prompts& m_prompts;
     StoredCodes& m_into;
     std::unique_ptr<Booking> m_booking;
+    NerozpoznaneRadky m_refused;
     std::string m_noRead;
+    size_t m_longestUtf8 = 0; // no code is longer in UTF-8 bytes
     std::unordered_map<size_t, LengthRule> m_rules;
     std::vector<const LengthRule*> m_ruleByLength; // the rules of short codes, by length
     std::unordered_map<std::string, int> m_typeByParts;

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "platform/Prompts.h"
 
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmKontrVyc.h"
 
 namespace trv {
@@ -17,6 +18,7 @@ frmKontrVyc::frmKontrVyc(AppState& state, const Receipt& receipt, Prompts& promp
     : QDialog(parent), m_ui(std::make_unique<Ui::frmKontrVyc>()), m_state(state), m_prompts(prompts),
       m_logika(state, receipt, prompts, clock, printer, std::move(hooks)) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     closingui::setupStatementBox(m_ui->rtbVyc);
     connect(m_ui->cmdSmazStrav, &QPushButton::clicked, this, &frmKontrVyc::cmdSmazStrav_Click);
     connect(m_ui->cmdSmazNominal, &QPushButton::clicked, this, &frmKontrVyc::cmdSmazNominal_Click);

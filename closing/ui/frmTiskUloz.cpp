@@ -8,6 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmTiskUloz.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@ frmTiskUloz::frmTiskUloz(AppState& state, Prompts& prompts, Printer& printer, QS
     : QDialog(parent), m_ui(std::make_unique<Ui::frmTiskUloz>()), m_state(state), m_prompts(prompts),
       m_printer(printer), m_hits(std::move(hits)) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     const QString caption = closingui::languageText(m_state.config, kSection, QStringLiteral("Caption"));
     if (!caption.trimmed().isEmpty())
         setWindowTitle(caption);

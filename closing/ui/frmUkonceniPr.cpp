@@ -5,6 +5,7 @@
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
 
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmUkonceniPr.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ frmUkonceniPr::frmUkonceniPr(AppState& state, Receipt& receipt, Prompts& prompts
     : QDialog(parent), m_ui(std::make_unique<Ui::frmUkonceniPr>()), m_state(state), m_prompts(prompts), m_hooks(hooks),
       m_logika(state, receipt, prompts, clock, printer, std::move(hooks)) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     closingui::setupStatementBox(m_ui->rtbTextSouc);
     connect(m_ui->cmbStrav, &QComboBox::currentIndexChanged, this, &frmUkonceniPr::cmbStrav_Click);
     connect(m_ui->btnNoRead, &QPushButton::clicked, this, &frmUkonceniPr::btnNoRead_Click);

@@ -3,6 +3,7 @@
 #include "VoucherFixture.h"
 #include "core/ReaderControl.h"
 #include "platform/Conventions.h"
+#include "platform/LongText.h"
 
 using namespace trv;
 
@@ -87,10 +88,12 @@ TEST_F(BookingTest, UnrecognisedCodesAreRefused) {
         EXPECT_FALSE(booking->PridejKod(kod, 1, false));
         EXPECT_EQ(reader.stops(), 1);
         ASSERT_EQ(prompts.records().size(), shown + 1);
-        EXPECT_EQ(prompts.records().back().text, kNotRecognised.arg(kod));
+        // A long code is named by its beginning and its length.
+        EXPECT_EQ(prompts.records().back().text, kNotRecognised.arg(LongText::named(kod)));
         EXPECT_EQ(prompts.records().back().icon, Prompts::Icon::Critical);
         ASSERT_TRUE(booking->lastError());
     }
+    EXPECT_TRUE(prompts.records().back().text.contains(QStringLiteral("(délka 10000 znaků)")));
     // An empty line is no code: refused without a message or a reader stop.
     const size_t shown = prompts.records().size();
     reader.clear();

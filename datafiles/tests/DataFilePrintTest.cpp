@@ -69,6 +69,43 @@ TEST_F(DataFilePrintTest, AnUnknownCodeIsReportedAndTheRestCounted) {
     EXPECT_EQ(reader.stops(), 0);
 }
 
+// Refused lines are told once for the file, each named by its beginning and its length: a line of a megabyte is no
+// megabyte in a box or the error log, and a file of foreign lines asks once, not once a line.
+TEST_F(DataFilePrintTest, RefusedLinesAreToldOnceEachByItsBeginningAndLength) {
+    QByteArray foreign;
+    for (int i = 0; i < 300; ++i)
+        foreign += "cizí řádek " + QByteArray::number(i) + "\r\n";
+    const QByteArray huge(1024 * 1024, '7');
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QString named; // what one of the told lines holds
+    };
+    const std::vector<Case> cases{
+        {"a line of a megabyte", "11100001\r\n" + huge + "\r\n11100001\r\n",
+         QString(60, u'7') + QStringLiteral("… (délka 1048576 znaků)")},
+        {"300 foreign lines", "11100001\r\n" + foreign, QStringLiteral("… a dalších 280 nerozpoznaných řádků.")},
+    };
+    for (const bool toLog : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (toLog ? ", error log" : ", box"));
+            state->sw.gFChybyDoOkna = toLog;
+            prompts = ScriptedPrompts();
+            reader.clear();
+            writeData("150121_001_02_1.txt", c.file);
+            const auto summary = DataFilePrint::spocti(*state, prompts, clock, reader, data / "150121_001_02_1.txt");
+            ASSERT_TRUE(summary.ok()) << summary.message().toStdString();
+            EXPECT_EQ(summary.value().front().radky.front().pocet, c.file.count("11100001"));
+            const QStringList told = toLog ? reader.logged() : prompts.texts().join(u'\n').split(u'\n');
+            EXPECT_EQ(prompts.records().size(), toLog ? 0u : 1u);
+            EXPECT_LE(told.size(), 21);
+            EXPECT_EQ(told.filter(c.named).size(), 1) << told.join(u'\n').left(2000).toStdString();
+            for (const QString& line : told)
+                EXPECT_LT(line.size(), 300) << line.left(100).toStdString();
+        }
+    }
+}
+
 TEST_F(DataFilePrintTest, AMissingFileIsAnErrorNamingIt) {
     const auto summary = DataFilePrint::spocti(*state, prompts, clock, reader, data / "chybi.txt");
     ASSERT_FALSE(summary.ok());

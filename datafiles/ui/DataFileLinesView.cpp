@@ -2,6 +2,7 @@
 
 #include "datafiles/DataFileText.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/TextBoxes.h"
 
 #include <QAbstractListModel>
 #include <QClipboard>
@@ -142,8 +143,11 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         const_cast<Delegate*>(this)->open = editor;
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        // The line is put in next, and every way out of the editor writes back what it holds.
+        takeWholeText(line);
         // A key typed into a line is a change already, before the line is left.
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        if (line)
             connect(line, &QLineEdit::textEdited, m_view, [view = m_view, line](const QString& typed) {
                 if (view->m_changed)
                     view->m_changed();

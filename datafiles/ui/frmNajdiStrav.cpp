@@ -5,6 +5,7 @@
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
 #include "platform/ui/ProgressWindow.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmNajdiStrav.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ namespace trv {
 frmNajdiStrav::frmNajdiStrav(AppState& state, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_state(state), m_prompts(prompts), m_ui(std::make_unique<Ui::frmNajdiStrav>()) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     m_files = new QStringListModel(this);
     m_files->setObjectName(QStringLiteral("lstFilesModel"));
     m_ui->lstFiles->setModel(m_files);

@@ -12,6 +12,7 @@
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmSoubory.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ frmSoubory::frmSoubory(const Services& services, QWidget* parent)
       m_receipts(services.state),
       m_ui(std::make_unique<Ui::frmSoubory>()) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     m_files = new QStringListModel(this);
     m_files->setObjectName(QStringLiteral("flbSouborModel"));
     m_filter = new QStringListModel(this);

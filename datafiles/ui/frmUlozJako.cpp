@@ -6,6 +6,7 @@
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmUlozJako.h"
 
 namespace trv {
@@ -15,6 +16,7 @@ frmUlozJako::frmUlozJako(AppState& state, Prompts& prompts, std::filesystem::pat
     : QDialog(parent), m_state(state), m_prompts(prompts), m_source(std::move(source)), m_folder(std::move(folder)),
       m_receipts(state), m_ui(std::make_unique<Ui::frmUlozJako>()) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     m_ui->btnUloz->setDefault(true);
     m_ui->btnVen->setAutoDefault(false);
     connect(m_ui->txtUlozJako, &QLineEdit::textChanged, this, &frmUlozJako::txtUlozJako_Change);

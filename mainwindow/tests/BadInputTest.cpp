@@ -1,5 +1,7 @@
 #include "ReaderRig.h"
 
+#include "platform/LongText.h"
+
 #include <gtest/gtest.h>
 
 namespace trv::test {
@@ -48,7 +50,9 @@ TEST_F(BadInputTest, VeryLongLinesAreRejectedOrDroppedAndTheNextCodeIsBooked) {
     rig.receive(QByteArray(10000, '7') + "\r\n" + QByteArray(10000, 'X') + "\r\n" + alfa(100).toLatin1() + "\r\n");
     EXPECT_EQ(rig.booked(), QStringList{alfa(100)});
     ASSERT_EQ(rig.errorLog.lines.size(), 1);
-    EXPECT_EQ(rig.errorLog.lines[0].size(), 10000 + 1 + QStringLiteral("Chybna delka: ").size());
+    // Logged by its beginning and its length.
+    EXPECT_EQ(rig.errorLog.lines[0],
+              QString(LongText::kNamedLength, u'7') + QStringLiteral("… (délka 10000 znaků) Chybna delka: "));
 }
 
 TEST_F(BadInputTest, ALongLineArrivingByteByByteIsSearchedOnce) {

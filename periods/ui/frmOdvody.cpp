@@ -9,6 +9,7 @@
 #include "summaries/PeriodLoader.h"
 
 #include "platform/ui/DateField.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmOdvody.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ const QString kSection = QStringLiteral("frmOdvody");
 frmOdvody::frmOdvody(const PeriodServices& services, Shell& shell, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmOdvody>()), m_services(services), m_shell(shell) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     setupDateField(m_ui->dt1, m_ui->Label1, m_services.prompts);
     setupDateField(m_ui->dt2, m_ui->Label2, m_services.prompts);
     // The window runs no code of its own for an entry chosen from the list.

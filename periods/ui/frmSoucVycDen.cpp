@@ -11,6 +11,7 @@
 #include "platform/ui/ProgressWindow.h"
 #include "summaries/PeriodLoader.h"
 
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmSoucVycDen.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ frmSoucVycDen::frmSoucVycDen(const PeriodServices& services, Printer& printer, Q
     : QDialog(parent), m_ui(std::make_unique<Ui::frmSoucVycDen>()), m_services(services), m_printer(printer),
       m_souhrn(services) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     periodsui::setupResultBox(m_ui->rtbVyc);
     setupDateField(m_ui->dt1, m_ui->Label1, m_services.prompts);
     connect(m_ui->cmdVyp, &QPushButton::clicked, this, &frmSoucVycDen::cmdVyp_Click);

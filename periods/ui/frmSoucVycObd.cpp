@@ -20,6 +20,7 @@
 #include "summaries/PeriodLoader.h"
 #include "summaries/PeriodResult.h"
 
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmSoucVycObd.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ struct BusyCursor {
 frmSoucVycObd::frmSoucVycObd(const PeriodServices& services, Hooks hooks, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmSoucVycObd>()), m_services(services), m_hooks(std::move(hooks)) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     periodsui::setupResultBox(m_ui->rtbVyc);
     setupDateField(m_ui->dt1, m_ui->Label1, m_services.prompts);
     setupDateField(m_ui->dt2, m_ui->Label2, m_services.prompts);

@@ -51,7 +51,12 @@ TEST(TextCodec, DecodesUtf8OrWindows1250) {
                "a\0b",
                5),
          QString(QStringLiteral("a")) + QChar(char16_t(0xDC62)), TextEncoding::Utf16LE},
-        {"BOM then Windows-1250", bytes("\xEF\xBB\xBF\xE8"), QString::fromUtf8("ď»żč"), TextEncoding::Windows1250},
+        // The mark is the file's, never text, also before bytes of another encoding.
+        {"BOM then Windows-1250", bytes("\xEF\xBB\xBF\xE8"), QString::fromUtf8("č"), TextEncoding::Windows1250},
+        {"BOM then invalid UTF-8",
+         bytes("\xEF\xBB\xBF"
+               "1012342601005\r\n\xC3( x\r\n"),
+         QString::fromUtf8("1012342601005\r\nĂ( x\r\n"), TextEncoding::Windows1250},
         {"NUL bytes", bytes("a\0b", 3), QString(QStringLiteral("a")) + QChar(0) + u'b', TextEncoding::Windows1250},
         {"NUL with Czech", bytes("\0\x9E", 2), QString(QChar(0)) + QString::fromUtf8("ž"), TextEncoding::Windows1250},
     };

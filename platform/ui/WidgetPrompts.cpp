@@ -1,5 +1,8 @@
 #include "platform/ui/WidgetPrompts.h"
 
+#include "platform/LongText.h"
+#include "platform/ui/TextBoxes.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -135,11 +138,13 @@ Prompts::Answer WidgetPrompts::showMessage(const QString& text, Buttons buttons,
                                            Answer defaultButton) {
     const QString shown = shownText(text);
     if (shown.size() != text.size() || shown != text) {
-        // The operator reads the beginning in the box; nothing of the rest is lost.
+        // The operator reads the beginning in the box and the rest in the log, whose lines are cut only where a
+        // megabyte of one line would stop the program laying it out.
+        const QString logged = LongText::logged(text);
         if (m_fullTextSink)
-            m_fullTextSink(text);
+            m_fullTextSink(logged);
         else
-            m_pendingFullTexts.append(text);
+            m_pendingFullTexts.append(logged);
     }
     QMessageBox box(parent());
     box.setObjectName(QStringLiteral("promptMessage"));
@@ -179,6 +184,7 @@ std::optional<QString> WidgetPrompts::input(const QString& prompt, const QString
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(prompt);
+    takeWholeTexts(&dialog);
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Storno"));

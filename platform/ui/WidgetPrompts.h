@@ -13,8 +13,9 @@ namespace trv {
 /// The operator's prompts as Qt dialogs with Czech buttons: QMessageBox, QInputDialog, QFileDialog and
 /// QPrintDialog. Each dialog is modal over the given parent or, without one, over the active window. A
 /// message without a title of its own carries the application's name, as the program's boxes always did.
-/// A message box shows its text cut for display (Prompts::shownText); the whole text of a cut message goes to
-/// the full-text sink, once one is set (messages cut before that are handed over when it is set).
+/// A message box shows its text cut for display (Prompts::shownText); the text of a cut message goes to the
+/// full-text sink as a log keeps it (LongText::logged), once one is set (messages cut before that are handed over
+/// when it is set).
 class WidgetPrompts final : public Prompts {
 public:
     using FullTextSink = std::function<void(const QString& text)>;

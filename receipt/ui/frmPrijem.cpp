@@ -3,6 +3,7 @@
 #include "core/SettingsLoader.h"
 #include "platform/Prompts.h"
 #include "core/DocumentKind.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmPrijem.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@ frmPrijem::frmPrijem(AppState& state, Prompts& prompts, const Clock& clock, Rece
     : QDialog(parent), m_ui(std::make_unique<Ui::frmPrijem>()), m_prompts(prompts),
       m_start(state, prompts, clock, host) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     connect(m_ui->btnPrijem, &QPushButton::clicked, this, &frmPrijem::btnPrijem_Click);
     connect(m_ui->btnVen, &QPushButton::clicked, this, &frmPrijem::btnVen_Click);
     connect(m_ui->optNovy, &QRadioButton::toggled, this, &frmPrijem::optNovy_Click);

@@ -5,6 +5,7 @@
 #include "platform/Prompts.h"
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DateField.h"
+#include "platform/ui/TextBoxes.h"
 #include "receipt/ui/frmZakaznik.h"
 #include "ui_frmPrijemSec.h"
 
@@ -28,6 +29,7 @@ frmPrijemSec::frmPrijemSec(AppState& state, Prompts& prompts, const Clock& clock
     : QDialog(parent), m_ui(std::make_unique<Ui::frmPrijemSec>()), m_state(state), m_prompts(prompts), m_clock(clock),
       m_start(state, prompts, clock, host), m_numbering(state, prompts, clock, host) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     connect(m_ui->btnPrijem, &QPushButton::clicked, this, &frmPrijemSec::btnPrijem_Click);
     connect(m_ui->btnVen, &QPushButton::clicked, this, &frmPrijemSec::btnVen_Click);
     connect(m_ui->chkSorting, &QCheckBox::clicked, this, &frmPrijemSec::chkSorting_Click);

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "platform/Prompts.h"
+#include "platform/ui/TextBoxes.h"
 #include "receipt/ReceiptHost.h"
 #include "ui_frmRucne.h"
 
@@ -15,6 +16,7 @@ frmRucne::frmRucne(AppState& state, Prompts& prompts, ReceiptHost& host, QWidget
     : QDialog(parent), m_ui(std::make_unique<Ui::frmRucne>()), m_state(state), m_prompts(prompts),
       m_entry(state, prompts, host) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     m_ui->txtKod->installEventFilter(this);
     connect(m_ui->cmdDalsi, &QPushButton::clicked, this, &frmRucne::cmdDalsi_Click);
     connect(m_ui->cmdKonec, &QPushButton::clicked, this, &frmRucne::cmdKonec_Click);

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "platform/Prompts.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmRucneCheque.h"
 
 #include <QFocusEvent>
@@ -28,6 +29,7 @@ frmRucneCheque::frmRucneCheque(AppState& state, Prompts& prompts, ReceiptHost& h
     : QDialog(parent), m_ui(std::make_unique<Ui::frmRucneCheque>()), m_state(state), m_prompts(prompts),
       m_entry(state, prompts, host) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     connect(m_ui->opt1, &QRadioButton::toggled, this, &frmRucneCheque::opt1_Click);
     connect(m_ui->opt2, &QRadioButton::toggled, this, &frmRucneCheque::opt2_Click);
     connect(m_ui->txtKod, &QLineEdit::textChanged, this, &frmRucneCheque::txtKod_Change);

@@ -5,6 +5,7 @@
 #include "core/CStrav.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmZakaznik.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,7 @@ void setBackground(QLineEdit* box, const QColor& colour) {
 frmZakaznik::frmZakaznik(AppState& state, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmZakaznik>()), m_state(state), m_prompts(prompts), m_table(state) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     m_partners = {m_ui->txtZakCislo1, m_ui->txtZakCislo2, m_ui->txtZakCislo3, m_ui->txtZakCislo4,
                   m_ui->txtZakCislo5, m_ui->txtZakCislo6, m_ui->txtZakCislo7, m_ui->txtZakCislo8};
     for (QLineEdit* box : m_partners)

@@ -1,5 +1,6 @@
 #include "settings/ui/frmChyby.h"
 
+#include "platform/LongText.h"
 #include "ui_frmChyby.h"
 
 #include <QCloseEvent>
@@ -37,7 +38,9 @@ void frmChyby::PridejChybu(const QString& text) {
     // A cursor of our own, so the operator's caret and selection stay where they are.
     QTextCursor end(m_ui->rtb->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(text + QLatin1Char('\n'));
+    // The layout of one unbroken line grows with the square of its length: a line of a megabyte is cut, naming
+    // its length.
+    end.insertText(LongText::logged(text) + QLatin1Char('\n'));
 }
 
 QRect frmChyby::placement(const QRect& screen, const QRect& owner, const QSize& usual, const QSize& smallest) {

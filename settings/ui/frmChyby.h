@@ -21,7 +21,8 @@ public:
     explicit frmChyby(QWidget* owner = nullptr);
     ~frmChyby() override;
 
-    // Appends at the end of the list whatever the operator has selected or where the caret is.
+    // Appends at the end of the list whatever the operator has selected or where the caret is; a line of
+    // megabytes as a log keeps it (LongText::logged).
     void PridejChybu(const QString& text);
 
     // Where the window opens: in the largest free strip of the screen beside its owner, filling it up to the

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmExport.h"
 
 namespace trv {
@@ -12,6 +13,7 @@ frmExport::frmExport(const Config& config, Prompts& prompts, const Clock& clock,
     : QDialog(parent), m_ui(std::make_unique<Ui::frmExport>()), m_config(config), m_prompts(prompts),
       m_export(std::move(exportDne)) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     m_ui->txtDate->setText(dateYYMMDD(clock.today()));
     const QString section = QStringLiteral("frmExport");
     setWindowTitle(config.DejText(section, QStringLiteral("Caption")));

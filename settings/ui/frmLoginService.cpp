@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "platform/Prompts.h"
+#include "platform/ui/TextBoxes.h"
 #include "settings/ServisPassword.h"
 #include "ui_frmLoginService.h"
 
@@ -10,6 +11,7 @@ namespace trv {
 frmLoginService::frmLoginService(AppState& state, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmLoginService>()), m_state(state), m_prompts(prompts) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     m_state.gServisLogin = false;
     const QString section = QStringLiteral("frmLoginHeslo");
     setWindowTitle(state.config.DejText(section, QStringLiteral("Caption")));

@@ -2,6 +2,7 @@
 
 #include "core/ConfigAccess.h"
 #include "platform/Prompts.h"
+#include "platform/ui/TextBoxes.h"
 #include "settings/ui/frmMaska.h"
 #include "ui_frmMaskaNova.h"
 
@@ -11,6 +12,7 @@ frmMaskaNova::frmMaskaNova(const Config& config, Prompts& prompts, const CodeMas
     : QDialog(&list), m_ui(std::make_unique<Ui::frmMaskaNova>()), m_config(config), m_prompts(prompts), m_masks(masks),
       m_list(list) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     const QString section = QStringLiteral("frmMaskaNova");
     setWindowTitle(config.DejText(section, QStringLiteral("Caption")));
     m_ui->Frame1->setTitle(config.DejText(section, QStringLiteral("Frame1")));

@@ -2,6 +2,7 @@
 
 #include "core/ConfigAccess.h"
 #include "platform/Prompts.h"
+#include "platform/ui/TextBoxes.h"
 #include "settings/ui/frmMaska.h"
 #include "ui_frmMaskaUpr.h"
 
@@ -11,6 +12,7 @@ frmMaskaUpr::frmMaskaUpr(const Config& config, Prompts& prompts, const CodeMasks
     : QDialog(&list), m_ui(std::make_unique<Ui::frmMaskaUpr>()), m_config(config), m_prompts(prompts), m_masks(masks),
       m_list(list), m_soubor(list.vybranySoubor()) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     const QString section = QStringLiteral("frmMaskaUpr");
     const Result<QString> maska = masks.nacti(m_soubor);
     if (!maska.ok()) {

@@ -2,6 +2,7 @@
 
 #include "core/ConfigAccess.h"
 #include "platform/Prompts.h"
+#include "platform/ui/TextBoxes.h"
 #include "settings/SmListFile.h"
 #include "ui_frmSM.h"
 
@@ -16,6 +17,7 @@ const QString kSection = QStringLiteral("frmSM");
 frmSM::frmSM(const Config& config, Prompts& prompts, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::frmSM>()), m_config(config), m_prompts(prompts) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(m_ui->cmdAdd, &QPushButton::clicked, this, &frmSM::cmdAdd_Click);
     connect(m_ui->txtSM, &QLineEdit::returnPressed, this, &frmSM::txtSM_Enter);

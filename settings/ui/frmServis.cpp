@@ -7,6 +7,7 @@
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
 #include "platform/ui/ControlText.h"
+#include "platform/ui/TextBoxes.h"
 #include "settings/ReaderMaintenance.h"
 #include "settings/ServisHost.h"
 #include "ui_frmServis.h"
@@ -39,6 +40,7 @@ frmServis::frmServis(AppState& state, Prompts& prompts, Shell& shell, ServisHost
     : QDialog(parent), m_ui(std::make_unique<Ui::frmServis>()), m_state(state), m_prompts(prompts), m_shell(shell),
       m_host(host) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     setModal(true);
 
     const std::array<QCheckBox*, 4> checks{m_ui->Check1, m_ui->Check2, m_ui->Check3, m_ui->Check4};

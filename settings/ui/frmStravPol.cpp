@@ -4,6 +4,7 @@
 #include "core/CStrav.h"
 #include "platform/Prompts.h"
 #include "platform/ui/ControlText.h"
+#include "platform/ui/TextBoxes.h"
 #include "ui_frmStravPol.h"
 
 #include <QGroupBox>
@@ -13,6 +14,7 @@ namespace trv {
 frmStravPol::frmStravPol(AppState& state, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmStravPol>()), m_state(state), m_prompts(prompts) {
     m_ui->setupUi(this);
+    takeWholeTexts(this);
     const bool provize = state.sw.gFTiskSM;
     m_ui->Label7->setVisible(provize);
     m_ui->txtProvize->setVisible(provize);

@@ -251,6 +251,77 @@ TEST(PeriodLoaderTest, EveryRecordOfAStatementFileOfLoneCrLinesCounts) {
     EXPECT_EQ(codesOf(day.kolekce(), 1), QStringList{SummariesEnv::beta(100, 1)});
 }
 
+// Codes no type recognises are told once for the load, each named by its beginning and its length: a code field of
+// a megabyte is no megabyte in a box or the error log, and a file of foreign lines asks once, not once a line.
+TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
+    QStringList foreign;
+    for (int i = 0; i < 300; ++i)
+        foreign.append(QStringLiteral("cizí%1").arg(i));
+    struct Case {
+        const char* name;
+        QStringList codes; // of a statement file, after a code of a type
+        QString named;     // what one of the told lines holds
+    };
+    const std::vector<Case> cases{
+        {"a code field of a megabyte",
+         {QString(1024 * 1024, u'7')},
+         QString(60, u'7') + QStringLiteral("… (délka 1048576 znaků)")},
+        {"300 foreign codes", foreign, QStringLiteral("… a dalších 280 nerozpoznaných řádků.")},
+    };
+    for (const bool toLog : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (toLog ? ", error log" : ", box"));
+            SummariesEnv env;
+            env.state.sw.gFVycetky = true;
+            env.state.sw.gFChybyDoOkna = toLog;
+            env.write(QStringLiteral("150121_101_X_1.vyc"),
+                      SummariesEnv::records(QStringLiteral("150121"), QStringLiteral("101"), QStringLiteral("X"),
+                                            QStringList{SummariesEnv::alfa(50, 1)} + c.codes));
+            PeriodState st;
+            CancellingProgress watched(99);
+            PeriodServices services = env.services();
+            services.progress = &watched;
+            ASSERT_TRUE(PeriodLoader(services).vypocet(st, january()).ok());
+            EXPECT_EQ(codesOf(st.m_col, 0), QStringList{SummariesEnv::alfa(50, 1)});
+            EXPECT_EQ(env.reader.stops(), 1);
+            const QStringList told = toLog ? env.reader.logged() : env.prompts.texts().join(u'\n').split(u'\n');
+            EXPECT_EQ(env.prompts.records().size(), toLog ? 0u : 1u);
+            EXPECT_LE(told.size(), 21);
+            EXPECT_EQ(told.filter(c.named).size(), 1) << told.join(u'\n').left(2000).toStdString();
+            for (const QString& line : told)
+                EXPECT_LT(line.size(), 300) << line.left(100).toStdString();
+        }
+    }
+}
+
+// A day or statement file saved with a UTF-8 mark before bytes of another encoding: the mark is no part of the first
+// code, and the rest reads as Windows-1250.
+TEST(PeriodLoaderTest, AUtf8MarkBeforeBytesOfAnotherEncodingIsNoPartOfTheFirstCode) {
+    for (const bool statements : {false, true}) {
+        SCOPED_TRACE(statements ? "statement file" : "day file");
+        SummariesEnv env;
+        env.state.sw.gFVycetky = statements;
+        const QByteArray first = SummariesEnv::alfa(50, 1).toLatin1();
+        const QByteArray second = SummariesEnv::alfa(50, 2).toLatin1();
+        const QByteArray bytes = statements ? "\xEF\xBB\xBF"
+                                              "150121;150121;101;1;" +
+                                                  first +
+                                                  ";0,00;X\r\n150121;150121;101;1;\xC3( x;0,00;X\r\n"
+                                                  "150121;150121;101;1;" +
+                                                  second + ";0,00;X\r\n"
+                                            : "\xEF\xBB\xBF" + first + "\r\n\xC3( x\r\n" + second + "\r\n";
+        ASSERT_TRUE(
+            TextFiles::writeBytes(env.folder / "data" / (statements ? "150121_101_X_1.vyc" : "150121001_1.txt"), bytes)
+                .ok());
+        PeriodState st;
+        ASSERT_TRUE(PeriodLoader(env.services()).vypocet(st, january()).ok());
+        EXPECT_EQ(codesOf(st.m_col, 0), (QStringList{SummariesEnv::alfa(50, 1), SummariesEnv::alfa(50, 2)}));
+        ASSERT_EQ(env.prompts.records().size(), 1u);
+        EXPECT_TRUE(env.prompts.texts().front().contains(QStringLiteral("Ă( x")))
+            << env.prompts.texts().front().toStdString();
+    }
+}
+
 TEST(PeriodLoaderTest, EveryFileIsToldAndACancelledLoadCountsAsFailed) {
     SummariesEnv env;
     env.state.sw.gFVycetky = true;

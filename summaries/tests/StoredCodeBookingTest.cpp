@@ -24,8 +24,10 @@ TEST(StoredCodeBookingTest, SameTypeAsTheRecogniser) {
         ASSERT_TRUE(types.NactiINI().ok());
         StoredCodes into(types.count());
         env.reader.clear();
+        env.prompts = ScriptedPrompts();
         StoredCodeBooking booking(env.state, types, env.prompts, env.reader, into);
-        int unrecognised = 0;
+        const quint32 file = into.addFile(QStringLiteral("150121001_1.txt"));
+        QStringList unrecognised;
         for (const QString& code : codes) {
             SCOPED_TRACE(code.toStdString());
             const auto expected = types.NajdiTypKodu(code);
@@ -34,12 +36,26 @@ TEST(StoredCodeBookingTest, SameTypeAsTheRecogniser) {
                 if (types.Item(i + 1) == expected.value())
                     expectedIndex = i;
             }
-            unrecognised += expectedIndex < 0;
+            if (expectedIndex < 0)
+                unrecognised.append(code);
             const QByteArray utf8 = code.toUtf8();
-            EXPECT_EQ(booking.typeOf(std::string_view(utf8.constData(), size_t(utf8.size()))), expectedIndex);
+            const std::string_view stored(utf8.constData(), size_t(utf8.size()));
+            EXPECT_EQ(booking.typeQuietly(stored), expectedIndex);
+            EXPECT_EQ(booking.book(stored, file), expectedIndex >= 0);
         }
-        // Every code of no type stopped the reader once.
-        EXPECT_EQ(env.reader.stops(), unrecognised);
+        ASSERT_FALSE(unrecognised.isEmpty());
+        // The codes of no type are told once for the load, each with its file, and stop the reader once.
+        EXPECT_EQ(env.reader.stops(), 0);
+        const size_t before = env.prompts.records().size(); // a value that could not be worked out was told
+        booking.ohlasNerozpoznane();
+        EXPECT_EQ(env.reader.stops(), 1);
+        ASSERT_EQ(env.prompts.records().size(), before + 1);
+        const QString told = env.prompts.records().back().text;
+        EXPECT_EQ(told.count(QStringLiteral("Soubor: 150121001_1.txt")), unrecognised.size()) << told.toStdString();
+        for (const QString& code : unrecognised)
+            EXPECT_TRUE(told.contains(code)) << code.toStdString();
+        booking.ohlasNerozpoznane(); // told already
+        EXPECT_EQ(env.prompts.records().size(), before + 1);
     }
 }
 
@@ -91,7 +107,7 @@ TEST(StoredCodeBookingTest, SameTypeAsTheRecogniserOverTheSampleDefinitions) {
                     expectedIndex = i;
             }
             const QByteArray utf8 = code.toUtf8();
-            const int fast = booking.typeOf(std::string_view(utf8.constData(), size_t(utf8.size())));
+            const int fast = booking.typeQuietly(std::string_view(utf8.constData(), size_t(utf8.size())));
             seen.insert(expectedIndex);
             if (fast != expectedIndex && ++differing <= 5)
                 ADD_FAILURE() << code.toStdString() << ": " << fast << " where the recogniser gives " << expectedIndex;

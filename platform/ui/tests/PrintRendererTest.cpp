@@ -244,16 +244,18 @@ TEST(PrintRendererTest, APrintThatCannotBeWrittenWholeFailsAndLeavesNoFile) {
     FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(9, 5, 3)));
     PrintRenderer renderer([data] { return data; }, clock);
     const PrintDocument document = statement(1);
+    // The second limit cuts the file midway, whatever size the fonts of this machine make it.
     const auto whole = pathOf(dir.filePath(QStringLiteral("cely.pdf")));
     ASSERT_TRUE(PrintRenderer::renderToPdf(document, whole).ok());
-    ASSERT_GT(std::filesystem::file_size(whole), 8192u); // so that the second limit cuts it midway
+    const rlim_t midway = rlim_t(std::filesystem::file_size(whole) / 2);
+    ASSERT_GT(midway, 0u);
 
     const auto tisk = pathOf(dir.filePath(QStringLiteral("tisk")));
     const auto pdf = pathOf(dir.filePath(QStringLiteral("tisk/Výčetka_20261210_090503.pdf")));
     const auto existing = pathOf(dir.filePath(QStringLiteral("stary.pdf")));
     const QByteArray before = "%PDF-1.4 an earlier print\n";
     const QString reason = SystemErrors::describe(EFBIG);
-    for (const rlim_t free : {rlim_t(0), rlim_t(8192)}) {
+    for (const rlim_t free : {rlim_t(0), midway}) {
         SCOPED_TRACE(free);
         {
             QFile f(TextFiles::toQString(existing));

@@ -1,5 +1,6 @@
 #include "platform/ui/WidgetPrompts.h"
 
+#include "platform/LongText.h"
 #include "testsupport/GuiTestHelpers.h"
 
 #include <QAbstractButton>
@@ -110,7 +111,9 @@ TEST(WidgetPromptsTest, AnEmptyTitleIsNotTheDefaultTitle) {
     EXPECT_TRUE(emptyTitle.isEmpty()) << emptyTitle.toStdString();
 }
 
-TEST(WidgetPromptsTest, AHugeValueIsShownCutAndGoesWholeToTheSink) {
+// A message cut for the box goes to the sink (the error log) as a log keeps it: whole, but for a line of megabytes,
+// whose layout would stop the program, which is cut naming its length.
+TEST(WidgetPromptsTest, AHugeValueIsShownCutAndGoesToTheSinkNamingItsLength) {
     const QString value(1024 * 1024, QLatin1Char('x'));
     const QString text = QStringLiteral("Chybná hodnota klíče Dir: ") + value;
     WidgetPrompts prompts;
@@ -132,7 +135,19 @@ TEST(WidgetPromptsTest, AHugeValueIsShownCutAndGoesWholeToTheSink) {
     QStringList whole;
     prompts.setFullTextSink([&](const QString& t) { whole.append(t); });
     ASSERT_EQ(whole.size(), 1);
-    EXPECT_EQ(whole[0], text);
+    EXPECT_LE(whole[0].size(), LongText::kLoggedLineLength + 40);
+    EXPECT_TRUE(whole[0].startsWith(text.left(LongText::kLoggedLineLength)));
+    EXPECT_TRUE(whole[0].endsWith(QStringLiteral("(délka %1 znaků)").arg(text.size())))
+        << whole[0].right(40).toStdString();
+
+    // Many lines, none too long for a log: the box shows the first ones, the sink gets them all.
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines.append(QStringLiteral("Stravenka číslo %1 nebyla rozpoznána. ").arg(i) + QString(900, u'9'));
+    test::onNextModal([](QWidget* dialog) { dialog->close(); });
+    prompts.error(lines.join(u'\n'));
+    ASSERT_EQ(whole.size(), 2);
+    EXPECT_EQ(whole[1], lines.join(u'\n'));
 
     // A short message is shown as it is and goes nowhere else.
     test::onNextModal([&](QWidget* dialog) {
@@ -141,7 +156,7 @@ TEST(WidgetPromptsTest, AHugeValueIsShownCutAndGoesWholeToTheSink) {
     });
     prompts.error(QStringLiteral("Krátká zpráva"));
     EXPECT_EQ(shown, QStringLiteral("Krátká zpráva"));
-    EXPECT_EQ(whole.size(), 1);
+    EXPECT_EQ(whole.size(), 2);
 }
 
 // Enter chooses the first button unless the question names another; Escape answers No whichever is the default.
@@ -184,6 +199,11 @@ TEST(WidgetPromptsTest, InputBoxReturnsTheTextOrNothingWhenCancelled) {
 
     test::onNextModal([](QWidget* dialog) { click(dialog, QStringLiteral("Storno")); });
     EXPECT_EQ(prompts.input(QStringLiteral("Zadejte kód")), std::nullopt);
+
+    // A text offered is offered whole, however long.
+    const QString offered(40000, u'5');
+    test::onNextModal([](QWidget* dialog) { click(dialog, QStringLiteral("OK")); });
+    EXPECT_EQ(prompts.input(QStringLiteral("Zadejte kód"), {}, offered).value_or(QString()).size(), offered.size());
 }
 
 } // namespace

@@ -97,3 +97,23 @@ TEST(frmChybyTest, OpensBesideItsOwnerAndShowsALongLineWhole) {
     EXPECT_EQ(corner.size(), QSize(640, 200));
     window->close();
 }
+
+// A refused line of a megabyte is logged by its beginning and its length: the window lays out no megabyte, and the
+// lines before and after it are kept as they came.
+TEST(frmChybyTest, AHugeLineIsLoggedCutNamingItsLength) {
+    frmChyby window;
+    window.show();
+    const QString huge = QStringLiteral("Stravenka číslo ") + QString(1024 * 1024, u'1') + QStringLiteral(" nebyla");
+    window.PridejChybu(QStringLiteral("před"));
+    window.PridejChybu(huge + QStringLiteral("\nKód 222 odmítnut"));
+    window.PridejChybu(QStringLiteral("po"));
+    const QStringList lines = listText(&window).split(u'\n');
+    ASSERT_EQ(lines.size(), 5) << listText(&window).size();
+    EXPECT_EQ(lines[0], QStringLiteral("před"));
+    EXPECT_LT(lines[1].size(), 2100);
+    EXPECT_TRUE(lines[1].startsWith(huge.left(1000)));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("(délka %1 znaků)").arg(huge.size())))
+        << lines[1].right(40).toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("Kód 222 odmítnut"));
+    EXPECT_EQ(lines[3], QStringLiteral("po"));
+}

@@ -470,6 +470,25 @@ TEST_F(frmServisTest, MaskNamesLongerThanTheOldBufferSurviveASaveAndReachTheQuic
     EXPECT_EQ(host.captions[3], longName);
 }
 
+// Values longer than a line box holds by default are shown and saved back whole.
+TEST_F(frmServisTest, ValuesLongerThanALineBoxHoldsByDefaultSurviveASave) {
+    const QString longName = QStringLiteral("Jídelna U Lípy ").repeated(2700) + QStringLiteral("a spol.");
+    ASSERT_GT(longName.size(), 40000);
+    writeConfig(
+        fullConfig()
+            .replace(QStringLiteral("Nazev=Jídelna U Lípy\r\n"),
+                     QStringLiteral("Nazev=") + longName + QStringLiteral("\r\n"))
+            .replace(QStringLiteral("Name=Oběd\r\n"), QStringLiteral("Name=") + longName + QStringLiteral("\r\n")));
+    makeFolder("export-neexistuje");
+    const QByteArray before = configBytes();
+    const auto w = open();
+    EXPECT_EQ(box(w.get(), "txtNazevF").size(), longName.size());
+    EXPECT_EQ(box(w.get(), "txtNaz1").size(), longName.size());
+    child<QPushButton>(w.get(), "btnUloz")->click();
+    EXPECT_EQ(configBytes().size(), before.size());
+    EXPECT_TRUE(configBytes() == before);
+}
+
 // A click as the operator's hand makes it: the program answers its events between the press and the release.
 void clickByHand(QWidget* button) {
     QTest::mousePress(button, Qt::LeftButton);
