@@ -2,6 +2,7 @@
 
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
+#include "core/RunningReceipt.h"
 #include "platform/Conventions.h"
 #include "platform/TextFiles.h"
 
@@ -116,8 +117,8 @@ void kopiruj(const CStrav& from, CStrav& to) {
     to.DPH = from.DPH;
 }
 
-Status smazani(const CStrav& type) {
-    const qint32 held = type.Polozky ? type.Polozky->count() : 0;
+Status smazani(const CStrav& type, const RunningReceipt& running) {
+    const qint32 held = running.prijemBezi() && type.Polozky ? type.Polozky->count() : 0;
     if (held == 0)
         return Status::success();
     return Status::fail(QStringLiteral("Typ stravenek „%1“ nelze smazat: běžící příjem obsahuje jeho kódy (počet kódů: "
@@ -126,8 +127,8 @@ Status smazani(const CStrav& type) {
                             .arg(held));
 }
 
-Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type) {
-    if (Status allowed = smazani(*type); !allowed)
+Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type, const RunningReceipt& running) {
+    if (Status allowed = smazani(*type, running); !allowed)
         return Result<bool>::fail(allowed.message());
     const auto all = types.types();
     for (size_t i = 0; i < all.size(); ++i) {
