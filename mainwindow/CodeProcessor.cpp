@@ -313,8 +313,7 @@ Status CodeProcessor::ulozBalik() {
     const Result<OpenPackageContents> contents = m_package.obsah();
     if (!contents)
         return Status::from(contents);
-    if (Status saved = UlozBalik(balik.soubor, balik.gCisloBaliku, contents.value().kody, receipt.druh, balik);
-        !saved)
+    if (Status saved = UlozBalik(balik.soubor, balik.gCisloBaliku, contents.value().kody, receipt.druh, balik); !saved)
         return saved;
     // Weighed against the money type's range as each code was booked.
     balik.gSumaUlozenych += contents.value().hodnota;

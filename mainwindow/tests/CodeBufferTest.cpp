@@ -37,13 +37,21 @@ TEST(CodeBufferTest, AWholeLineGoesBeforeALineTheStreamHasOnlyBegun) {
     };
     const std::vector<Case> cases = {
         {"empty", {}, {}, {QStringLiteral("9")}},
-        {"complete lines", QStringLiteral("1\r\n2\r\n"), {}, {QStringLiteral("1"), QStringLiteral("2"),
-                                                               QStringLiteral("9")}},
-        {"a begun line", QStringLiteral("1\r\n") + QString(5000, u'3'), QStringLiteral("4\r\n"),
+        {"complete lines",
+         QStringLiteral("1\r\n2\r\n"),
+         {},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("9")}},
+        {"a begun line",
+         QStringLiteral("1\r\n") + QString(5000, u'3'),
+         QStringLiteral("4\r\n"),
          {QStringLiteral("1"), QStringLiteral("9"), QString(5000, u'3') + QStringLiteral("4")}},
-        {"only a begun line", QString(5000, u'3'), QStringLiteral("4\r\n"),
+        {"only a begun line",
+         QString(5000, u'3'),
+         QStringLiteral("4\r\n"),
          {QStringLiteral("9"), QString(5000, u'3') + QStringLiteral("4")}},
-        {"a CR waiting for its LF", QStringLiteral("55\r"), QStringLiteral("\n"),
+        {"a CR waiting for its LF",
+         QStringLiteral("55\r"),
+         QStringLiteral("\n"),
          {QStringLiteral("9"), QStringLiteral("55")}},
     };
     for (const Case& c : cases) {

@@ -294,9 +294,9 @@ TEST(PackageFileTest, PackagesFollowEachOtherInTheFile) {
 TEST(PackageFileTest, APackageFileKeepsTheKindOfItsPackages) {
     struct Case {
         const char* name;
-        QByteArray before;               // the package file; empty: none
+        QByteArray before;                // the package file; empty: none
         std::optional<DocumentKind> kept; // its kept kind, nullopt: none (plain)
-        DocumentKind druh;               // the writing receipt's
+        DocumentKind druh;                // the writing receipt's
         bool written;
         DocumentKind keptAfter;
     };
@@ -309,8 +309,7 @@ TEST(PackageFileTest, APackageFileKeepsTheKindOfItsPackages) {
          DocumentKind::Faktura},
         {"plain into holiday packages", "#1\r\n111\r\n", DocumentKind::Dovolena, DocumentKind::Faktura, false,
          DocumentKind::Dovolena},
-        {"a file without packages", "\r\n", DocumentKind::Dovolena, DocumentKind::Darkove, true,
-         DocumentKind::Darkove},
+        {"a file without packages", "\r\n", DocumentKind::Dovolena, DocumentKind::Darkove, true, DocumentKind::Darkove},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

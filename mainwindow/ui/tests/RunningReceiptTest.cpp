@@ -685,10 +685,9 @@ TEST_P(WeekSums, ReadAndTypedCodesJoinTheWeekSumsAlike) {
     EXPECT_TRUE(sums.contains(QStringLiteral("Delta = 75,00"))) << sums.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(, WeekSums, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "InPackages" : "WithoutPackages");
-                         });
+INSTANTIATE_TEST_SUITE_P(, WeekSums, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "InPackages" : "WithoutPackages");
+});
 
 // A receipt saved and ended leaves the voucher-type editor free to delete its types: "Smazat" asks the plain question,
 // as no receipt runs.
