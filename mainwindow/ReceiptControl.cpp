@@ -39,10 +39,6 @@ bool ReceiptControl::receiptRuns() const {
     return m_logic.journal().running();
 }
 
-const Receipt* ReceiptControl::bezici() const {
-    return receiptRuns() ? &m_logic.journal().receipt() : nullptr;
-}
-
 KonecPrijmu ReceiptControl::konec() const {
     // A running receipt ends as it started, whatever the settings say now; with none running, by the program's mode.
     return receiptRuns() ? m_logic.journal().receipt().konec : konecPodleRezimu(m_logic.state().gMode);

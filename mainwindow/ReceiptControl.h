@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Receipt.h"
-#include "core/RunningReceipt.h"
 #include "mainwindow/ReadCounters.h"
 #include "mainwindow/TypeButtons.h"
 #include "platform/Result.h"
@@ -22,10 +21,11 @@ class MainWindowLogic;
 // dialog, otherwise the closing window shows, prints and saves the statement.
 //
 // Whether a receipt runs is the receipt journal's alone (from a start until the receipt is saved, discarded or handed
-// to its package file), never the text the status bar happens to show nor the codes memory holds; every window asks
-// it here (RunningReceipt). An open package is dropped only by the operator's "Storno balíku": a package
+// to its package file), never the text the status bar happens to show nor the codes memory holds; the windows of
+// other parts of the program ask it through AppState::runningReceipt, which the main window's logic answers from the
+// same journal. An open package is dropped only by the operator's "Storno balíku": a package
 // dialog closed without one of its buttons leaves the receipt running with its package whole.
-class ReceiptControl final : public RunningReceipt {
+class ReceiptControl {
 public:
     enum class Outcome { Ended, StillRunning };
 
@@ -60,7 +60,6 @@ public:
     // Whether a receipt runs: from a successful start until it is ended (saved, discarded, or handed to the
     // package file), also while its reader is lost or its port cannot be reopened. Manual entry goes with it.
     bool receiptRuns() const;
-    const Receipt* bezici() const override;
     // A start succeeded: the receipt it made runs (ReceiptJournal::begin), its codes valued by its document kind.
     // Read in packages, what its file held (an appended file, a receipt taken up, an open package a crash left)
     // goes into its open package.

@@ -1,8 +1,8 @@
 #include "settings/VoucherTypeEditor.h"
 
+#include "core/AppState.h"
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
-#include "core/RunningReceipt.h"
 #include "platform/Conventions.h"
 #include "platform/TextFiles.h"
 
@@ -117,8 +117,9 @@ void kopiruj(const CStrav& from, CStrav& to) {
     to.DPH = from.DPH;
 }
 
-Status smazani(const CStrav& type, const RunningReceipt& running) {
-    const qint32 held = running.prijemBezi() && type.Polozky ? type.Polozky->count() : 0;
+Status smazani(const CStrav& type, const AppState& state) {
+    const bool runs = state.runningReceipt && state.runningReceipt() != nullptr;
+    const qint32 held = runs && type.Polozky ? type.Polozky->count() : 0;
     if (held == 0)
         return Status::success();
     return Status::fail(QStringLiteral("Typ stravenek „%1“ nelze smazat: běžící příjem obsahuje jeho kódy (počet kódů: "
@@ -127,8 +128,8 @@ Status smazani(const CStrav& type, const RunningReceipt& running) {
                             .arg(held));
 }
 
-Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type, const RunningReceipt& running) {
-    if (Status allowed = smazani(*type, running); !allowed)
+Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type, const AppState& state) {
+    if (Status allowed = smazani(*type, state); !allowed)
         return Result<bool>::fail(allowed.message());
     const auto all = types.types();
     for (size_t i = 0; i < all.size(); ++i) {

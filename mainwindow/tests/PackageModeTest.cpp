@@ -315,10 +315,12 @@ TEST(PackageFileTest, APackageFileKeepsTheKindOfItsPackages) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const auto file = TextFiles::toPath(dir.path()) / "261210.bal";
-        if (!c.before.isEmpty())
+        if (!c.before.isEmpty()) {
             ASSERT_TRUE(TextFiles::writeBytes(file, c.before).ok());
-        if (c.kept)
+        }
+        if (c.kept) {
             ASSERT_TRUE(SavedReceiptKind::keep(file, *c.kept).ok());
+        }
         OpenPackage package;
         const Status saved = UlozBalik(file, 2, QStringList{QStringLiteral("222")}, c.druh, package);
         EXPECT_EQ(saved.ok(), c.written);

@@ -65,7 +65,7 @@ void MaintenanceMenus::mnuStrav_Click() {
         return;
     m_prompts.message(m_state.config.DejText(QStringLiteral("frmHlavni"), QStringLiteral("ProvedZalohu")),
                       Prompts::Buttons::Ok, Prompts::Icon::Exclamation);
-    frmStrav window(m_state, m_prompts, m_logic.control(), &m_window);
+    frmStrav window(m_state, m_prompts, &m_window);
     window.exec();
 }
 

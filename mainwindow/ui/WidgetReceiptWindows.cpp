@@ -8,7 +8,6 @@
 #include "datafiles/ui/frmSoubory.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/ReaderStop.h"
-#include "mainwindow/ReceiptControl.h"
 #include "mainwindow/ui/MainReceiptHost.h"
 #include "mainwindow/ui/frmHlavni.h"
 #include "periods/ui/frmSoucVycObd.h"

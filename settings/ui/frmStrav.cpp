@@ -14,8 +14,8 @@ constexpr int kTypeRole = Qt::UserRole;
 
 } // namespace
 
-frmStrav::frmStrav(AppState& state, Prompts& prompts, const RunningReceipt& running, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::frmStrav>()), m_state(state), m_prompts(prompts), m_running(running) {
+frmStrav::frmStrav(AppState& state, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::frmStrav>()), m_state(state), m_prompts(prompts) {
     m_ui->setupUi(this);
     m_ui->lvwStrav->setHeaderLabels({QStringLiteral("Název")});
     connect(m_ui->lvwStrav, &QTreeWidget::itemDoubleClicked, this, &frmStrav::cmdEdir_Click);
@@ -94,7 +94,7 @@ void frmStrav::cmdDel_Click() {
     const auto refuse = [&](const QString& reason) {
         m_prompts.message(reason, Prompts::Buttons::Ok, Prompts::Icon::Exclamation, title);
     };
-    if (Status allowed = VoucherTypeEditor::smazani(*selected, m_running); !allowed) {
+    if (Status allowed = VoucherTypeEditor::smazani(*selected, m_state); !allowed) {
         refuse(allowed.message());
         return;
     }
@@ -102,7 +102,7 @@ void frmStrav::cmdDel_Click() {
                           Prompts::Buttons::YesNo, Prompts::Icon::Exclamation, title) != Prompts::Answer::Yes)
         return;
     // Asked again: the reader goes on booking codes while the question is open.
-    const Result<bool> removed = VoucherTypeEditor::smaz(*m_state.gColStrav, selected, m_running);
+    const Result<bool> removed = VoucherTypeEditor::smaz(*m_state.gColStrav, selected, m_state);
     if (!removed.ok()) {
         refuse(removed.message());
         return;

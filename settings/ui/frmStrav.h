@@ -13,21 +13,20 @@ namespace trv {
 struct AppState;
 class CStrav;
 class Prompts;
-class RunningReceipt;
 
 namespace Ui {
 class frmStrav;
 }
 
 // The voucher-type editor: the types of the running program's collection, added, changed on a copy and
-// deleted at once (not a type of which a running receipt holds codes: `running` says whether one runs); after a
-// change "Zpět" asks whether to write them to the definition file.
+// deleted at once (a type whose codes the running receipt holds is not deleted); after a change "Zpět" asks
+// whether to write them to the definition file.
 class frmStrav final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmStrav)
 
 public:
-    frmStrav(AppState& state, Prompts& prompts, const RunningReceipt& running, QWidget* parent = nullptr);
+    frmStrav(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
     ~frmStrav() override;
 
 private:
@@ -41,7 +40,6 @@ private:
     std::unique_ptr<Ui::frmStrav> m_ui;
     AppState& m_state;
     Prompts& m_prompts;
-    const RunningReceipt& m_running;
     bool m_zmeneno = false;
 };
 

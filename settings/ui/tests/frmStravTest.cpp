@@ -4,7 +4,6 @@
 #include "core/CColPolozky.h"
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
-#include "core/RunningReceipt.h"
 #include "settings/ui/tests/SettingsFixture.h"
 #include "testsupport/GuiTestHelpers.h"
 #include "testsupport/TestFiles.h"
@@ -38,14 +37,8 @@ protected:
         ASSERT_TRUE(state.gColStrav->NactiINI().ok());
     }
 
-    // A receipt runs while `receipt` is set.
-    struct Running final : RunningReceipt {
-        const Receipt* bezici() const override { return receipt; }
-        const Receipt* receipt = nullptr;
-    };
-
     std::unique_ptr<frmStrav> open() {
-        auto w = std::make_unique<frmStrav>(state, prompts, running);
+        auto w = std::make_unique<frmStrav>(state, prompts);
         w->show();
         return w;
     }
@@ -65,7 +58,6 @@ protected:
     }
 
     Receipt receipt;
-    Running running;
 };
 
 } // namespace
@@ -263,7 +255,7 @@ TEST_F(frmStravTest, ASaveOverAFileChangedByHandSinceItWasReadAsksFirst) {
 // The codes the running receipt holds of a type would leave the receipt and its file with the type, though the
 // definition file may keep it: the type is not deleted while they are there.
 TEST_F(frmStravTest, ATypeWhoseCodesTheReceiptHoldsIsNotDeleted) {
-    running.receipt = &receipt;
+    state.runningReceipt = [this]() -> const Receipt* { return &receipt; };
     const QByteArray before = TextFiles::readBytes(folder / "TypStrav.ini").value();
     const std::shared_ptr<CStrav> beta = state.gColStrav->Item(2);
     const std::shared_ptr<CStrav> otherBeta = state.gColStrav->Item(3);
