@@ -1,6 +1,10 @@
 #include "core/Receipt.h"
 
+#include "core/CColStrav.h"
+#include "core/CPolozka.h"
 #include "platform/TextFiles.h"
+
+#include <QSet>
 
 namespace trv {
 
@@ -38,10 +42,31 @@ void PackageCodes::clear() {
     m_count.clear();
 }
 
-void OpenPackage::dropCurrent() {
-    gSumaVse -= gSumaBalik;
-    gSumaBalik = Currency();
-    gColKodyBaliku.clear();
+Result<OpenPackageContents> obsahBaliku(const CColStrav& types, const QString& noRead) {
+    OpenPackageContents contents;
+    QSet<QString> valued;
+    for (const auto& type : types) {
+        if (!type->Polozky)
+            continue;
+        for (const auto& item : *type->Polozky) {
+            if (item->Kod == noRead)
+                continue;
+            contents.kody.append(item->Kod);
+            if (valued.contains(item->Kod))
+                continue;
+            valued.insert(item->Kod);
+            const Result<Currency> value = item->DejHodnotu(CPolozka::Report::Silent);
+            if (!value)
+                return value.error();
+            const std::optional<Currency> sum = contents.hodnota.plus(value.value());
+            if (!sum)
+                return Error{0, QStringLiteral("Hodnota otevřeného balíčku s kódem %1 překračuje největší částku, "
+                                               "kterou program umí sečíst.")
+                                    .arg(item->Kod)};
+            contents.hodnota = *sum;
+        }
+    }
+    return contents;
 }
 
 std::filesystem::path Receipt::journalFile() const {

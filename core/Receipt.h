@@ -2,6 +2,7 @@
 
 #include "core/DocumentKind.h"
 #include "platform/Currency.h"
+#include "platform/Result.h"
 
 #include <QDate>
 #include <QHash>
@@ -12,6 +13,8 @@
 #include <filesystem>
 
 namespace trv {
+
+class CColStrav;
 
 // The working modes of a safe-bag customer: cash desk, daily safe bag and collected safe bag.
 enum class PracovniRezim { Pokladni, DennySafeBag, SafeBag };
@@ -39,21 +42,30 @@ private:
 };
 
 // The packages of a receipt read in package mode (customer switch 25): the package file its packages go to, the
-// number of the open package, the value of the open package and of all packages of the receipt, the codes of the
-// open package and of the package written last.
+// number of the open package, the value of the receipt's packages already in that file and the codes of the package
+// written last. The open package itself is the receipt's codes in memory, held by the voucher types: its codes, its
+// count and its value follow from them (OpenPackageContents), so that nothing that takes a code out of memory, the
+// check statement's deletions included, can leave the package holding it.
 struct OpenPackage {
     // The package file; empty when the receipt is not read in packages.
     std::filesystem::path soubor;
     qint64 gCisloBaliku = 1;
-    Currency gSumaBalik;
-    Currency gSumaVse;
-    PackageCodes gColKodyBaliku;
+    // The value of the packages of the receipt in the package file: those it saved, and those the file held when its
+    // start appended to it. A dropped package never counts.
+    Currency gSumaUlozenych;
     PackageCodes gColKodyPoslBaliku;
-
-    // Storno balíku: the open package's value leaves the total and its code list empties. The codes themselves
-    // are the caller's to take out of memory.
-    void dropCurrent();
 };
+
+// The open package of a receipt read in packages, as the codes its voucher types hold make it. NOREAD readings are
+// no codes of a package.
+struct OpenPackageContents {
+    // The codes in type order, a code read twice standing twice (as the package writer writes them).
+    QStringList kody;
+    // The value: each code text once however often it was read, as a package is weighed against its limit.
+    Currency hodnota;
+};
+// An error names a code that cannot be valued, or says that the sum is beyond the money type's range.
+Result<OpenPackageContents> obsahBaliku(const CColStrav& types, const QString& noRead);
 
 // The customer chosen in the customer window (customer mode): the statement screen and prints show it.
 struct ZvolenyZakaznik {

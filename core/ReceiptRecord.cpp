@@ -95,7 +95,7 @@ void receiptLines(QStringList& lines, const Receipt& r) {
     if (r.vBalicich())
         lines << line(kSouborBalikuKey, TextFiles::toQString(r.balik.soubor))
               << line(kCisloBalikuKey, QString::number(r.balik.gCisloBaliku))
-              << line(kSumaVseKey, QString::number((r.balik.gSumaVse - r.balik.gSumaBalik).units()));
+              << line(kSumaVseKey, QString::number(r.balik.gSumaUlozenych.units()));
     for (qsizetype i = 0; i < r.nezauctovane.size(); ++i)
         lines << line(kNezauctovanoKey + QString::number(i + 1), r.nezauctovane[i]);
     const std::pair<QString, QString> texts[] = {
@@ -143,7 +143,7 @@ Receipt readReceipt(const IniDocument::SectionView& section, const Entry& entry)
         r.balik.gCisloBaliku = value(kCisloBalikuKey).toLongLong();
         if (r.balik.gCisloBaliku < 1)
             r.balik.gCisloBaliku = 1;
-        r.balik.gSumaVse = Currency::fromUnits(value(kSumaVseKey).toLongLong());
+        r.balik.gSumaUlozenych = Currency::fromUnits(value(kSumaVseKey).toLongLong());
     }
     for (int i = 1;; ++i) {
         const auto kept = section.value(kNezauctovanoKey + QString::number(i));

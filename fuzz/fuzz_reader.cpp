@@ -65,15 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         receipt.balik.soubor = packageFileBeside(receipt.soubor);
         receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(state.config);
     }
-    PackageState package([&receipt]() -> OpenPackage& { return receipt.balik; });
+    PackageState package([&receipt]() -> Receipt& { return receipt; }, state);
     CodeProcessor processor(state, reader, buffer, readerControl, inst.prompts, counters, package, {});
 
     const QByteArrayView sent = in.part(0);
     const qsizetype chunk = 1 + (qsizetype(1) << ((in.settings[3] >> 1) & 7));
     QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
     for (qsizetype at = 0; at < sent.size(); at += chunk) {
-        buffer.append(QString(decoder.decode(sent.sliced(at, std::min(chunk, sent.size() - at)))));
-        processor.ZpracujKod();
+        processor.prijmi(QString(decoder.decode(sent.sliced(at, std::min(chunk, sent.size() - at)))));
     }
 
     CColStrav& types = *state.gColStrav;

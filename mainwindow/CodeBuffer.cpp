@@ -13,10 +13,12 @@ void CodeBuffer::append(QStringView text) {
     m_data.append(text);
 }
 
-void CodeBuffer::setText(const QString& text) {
-    m_data = text;
-    m_head = 0;
-    m_searched = 0;
+void CodeBuffer::appendLine(QStringView line) {
+    const qsizetype lastEnd = m_data.lastIndexOf(QLatin1String("\r\n"));
+    const qsizetype at = lastEnd < 0 ? m_head : std::max(m_head, lastEnd + 2);
+    m_data.insert(at, line.toString() + QStringLiteral("\r\n"));
+    // The line ends before any text searched so far that follows it.
+    m_searched = std::min(m_searched, at);
 }
 
 void CodeBuffer::clear() {

@@ -11,9 +11,13 @@ namespace trv {
 // involved, so a flood of codes or a very long line does not slow reading down.
 class CodeBuffer {
 public:
+    // Every input source adds here, through the code processor (CodeProcessor::prijmi), and nothing replaces what
+    // waits. A chunk of a stream (the serial reader) goes to the end, where it may complete the line its last chunk
+    // began.
     void append(QStringView text);
-    // The scanner's bar-code result replaces whatever is waiting.
-    void setText(const QString& text);
+    // A whole line of a source that delivers whole lines (a scanned bar code, a NOREAD the receive loop books), CR LF
+    // added: after the complete lines waiting and before a line the stream has only begun, so that neither is cut.
+    void appendLine(QStringView line);
     void clear();
 
     // What is waiting, front first. Valid until the buffer changes.

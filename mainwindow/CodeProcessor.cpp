@@ -56,6 +56,18 @@ QString CodeProcessor::text(const QString& key) const {
     return m_state.config.DejText(QStringLiteral("frmHlavni"), key);
 }
 
+void CodeProcessor::prijmi(QStringView chunk) {
+    // Added whatever is waiting: text delivered while a line waits in a message box or the package dialog follows
+    // the lines before it.
+    m_buffer.append(chunk);
+    ZpracujKod();
+}
+
+void CodeProcessor::prijmiRadek(QStringView line) {
+    m_buffer.appendLine(line);
+    ZpracujKod();
+}
+
 void CodeProcessor::ZpracujKod() {
     if (m_running) {
         // Called from an event that ran while a line is being processed: the running call takes the new
@@ -63,15 +75,33 @@ void CodeProcessor::ZpracujKod() {
         m_again = true;
         return;
     }
-    m_running = true;
-    struct Release {
-        bool& running;
-        ~Release() { running = false; }
-    } release{m_running};
+    const Turn turn(*this);
     do {
         m_again = false;
         runPasses();
     } while (m_again);
+}
+
+std::shared_ptr<CPolozka> CodeProcessor::zadanyKod(const QString& kod, qint32 druh) {
+    if (!m_state.gColStrav)
+        return nullptr;
+    // A code typed while a line waits for the operator cannot happen (the box is modal), but should one come, it is
+    // booked at once and the waiting line goes on as it was.
+    if (m_running) {
+        Next next = Next::Pass;
+        return bookLive(kod, druh, next);
+    }
+    std::shared_ptr<CPolozka> item;
+    {
+        // Its turn: text the reader or the scanner delivers while this code is booked (its package dialog or a
+        // message waits) stays in the buffer until it is booked.
+        const Turn turn(*this);
+        Next next = Next::Pass;
+        item = bookLive(kod, druh, next);
+    }
+    if (m_again)
+        ZpracujKod();
+    return item;
 }
 
 void CodeProcessor::runPasses() {
@@ -156,26 +186,45 @@ CodeProcessor::Next CodeProcessor::processLine(const QString& line) {
         return Next::Pass;
     }
 
-    if (readsInPackages())
-        return bookInPackage(line, 1).next;
+    // Read in packages, a line is not counted by the read counters; decided before the booking, whose package
+    // dialog may end the receipt.
+    const bool counted = !readsInPackages();
+    Next next = Next::Pass;
+    // A code booking refuses has been reported by it (the reader stopped): it is neither counted nor joins the
+    // week sums, which would only report it a second time.
+    if (bookLive(line, 1, next) && counted)
+        m_counters.ZapocitejCteni(line);
+    return next;
+}
 
-    // A code booking refuses has been reported by it (the reader stopped): it is neither counted nor
-    // booked into the package collection, which would only report it a second time.
-    if (!book(booking, line, 1))
-        return Next::Pass;
-    if (m_state.sw.gFBalikyTyden) {
-        if (const std::shared_ptr<CColStrav> balik = m_state.gColStravBalik) {
-            Booking(m_state, *balik, m_prompts, m_readerControl).PridejKod(line, 1, true);
-            Q_EMIT packageWeekSums(balik->GetStrSum());
-        }
+std::shared_ptr<CPolozka> CodeProcessor::bookLive(const QString& line, qint32 druh, Next& next) {
+    if (readsInPackages()) {
+        PackageBooking booked = bookInPackage(line, druh);
+        next = booked.next;
+        return booked.item;
     }
-    m_counters.ZapocitejCteni(line);
-    return Next::Pass;
+    Booking booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl);
+    std::shared_ptr<CPolozka> item = book(booking, line, druh);
+    if (item)
+        joinWeekSums(line);
+    return item;
+}
+
+void CodeProcessor::joinWeekSums(const QString& line) {
+    // Package/week mode: every code the receipt books live, read, scanned or typed, in packages or not, counts in the
+    // month's package collection as well.
+    if (!m_state.sw.gFBalikyTyden)
+        return;
+    const std::shared_ptr<CColStrav> balik = m_state.gColStravBalik;
+    if (!balik)
+        return;
+    Booking(m_state, *balik, m_prompts, m_readerControl).PridejKod(line, 1, true);
+    Q_EMIT packageWeekSums(balik->GetStrSum());
 }
 
 CodeProcessor::PackageBooking CodeProcessor::bookInPackage(const QString& line, qint32 druh) {
     const Currency limit = Currency::fromDoubleRounded(m_state.gMezBalicku);
-    if (m_package.balik().gSumaBalik > limit) {
+    if (m_package.gSumaBalik() > limit) {
         // The package was left open above its limit: nothing more goes in until the operator closes it.
         m_readerControl.ZastavCteni();
         m_prompts.message(text(QStringLiteral("StravCislo")) + line + text(QStringLiteral("PrekrMezBaliku")),
@@ -189,7 +238,6 @@ CodeProcessor::PackageBooking CodeProcessor::bookInPackage(const QString& line, 
         m_prompts.message(text(QStringLiteral("PozorStravCislo")) + line + text(QStringLiteral("VJinemBalicku")),
                           Prompts::Buttons::Ok, Prompts::Icon::Critical);
         Booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl).VymazBuf();
-        m_package.balik().dropCurrent();
         codesLeftMemory();
         m_package.notifyChanged(false);
         reportUnbooked(emptyBuffer());
@@ -199,9 +247,10 @@ CodeProcessor::PackageBooking CodeProcessor::bookInPackage(const QString& line, 
     std::shared_ptr<CPolozka> item = intoPackage(line, true, druh);
     if (!item)
         return {Next::Pass, nullptr};
+    joinWeekSums(line);
     m_package.notifyChanged();
 
-    if (m_package.balik().gSumaBalik > limit) {
+    if (m_package.gSumaBalik() > limit) {
         m_readerControl.ZastavCteni();
         const int result = m_window.dlgNextPackage ? m_window.dlgNextPackage() : 0;
         const Next next = closePackage(result);
@@ -211,15 +260,9 @@ CodeProcessor::PackageBooking CodeProcessor::bookInPackage(const QString& line, 
     return {Next::Pass, std::move(item)};
 }
 
-std::shared_ptr<CPolozka> CodeProcessor::pridejDoBaliku(const QString& kod, qint32 druh) {
-    if (!m_state.gColStrav)
-        return nullptr;
-    return bookInPackage(kod, druh).item;
-}
-
 std::shared_ptr<CPolozka> CodeProcessor::intoPackage(const QString& line, bool write, qint32 druh) {
-    // The code is recognised once, by booking, and only a booked code adds to the package values: a code
-    // booking refuses (reported by it) changes nothing.
+    // The code is recognised once, by booking; the package's value follows from the codes booked, so a code that
+    // cannot be valued, or would carry the values past the money type's range, is taken out again.
     Booking booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl);
     std::shared_ptr<CPolozka> item = write ? book(booking, line, druh) : booking.PridejKod(line, druh, false);
     if (!item)
@@ -229,27 +272,24 @@ std::shared_ptr<CPolozka> CodeProcessor::intoPackage(const QString& line, bool w
         if (write)
             codesLeftMemory();
     };
-    const Result<Currency> value = item->DejHodnotu();
-    if (!value) {
+    if (const Result<Currency> value = item->DejHodnotu(); !value) {
         refuse();
         reportError(line, value.message());
         return nullptr;
     }
-    // A code read twice in one package counts once in its value.
-    if (!m_package.balik().gColKodyBaliku.contains(line)) {
-        // The value of all packages spans packages no longer in memory: it is weighed here, as booking weighs
-        // the package in memory.
-        const std::optional<Currency> balik = m_package.balik().gSumaBalik.plus(value.value());
-        const std::optional<Currency> vse = m_package.balik().gSumaVse.plus(value.value());
-        if (!balik || !vse) {
-            refuse();
-            refuseOutOfRange(line);
-            return nullptr;
-        }
-        m_package.balik().gSumaBalik = *balik;
-        m_package.balik().gSumaVse = *vse;
+    const Result<OpenPackageContents> contents = m_package.obsah();
+    if (!contents) {
+        refuse();
+        reportError(line, contents.message());
+        return nullptr;
     }
-    m_package.balik().gColKodyBaliku.append(line);
+    // The value of all packages spans packages no longer in memory: weighed here, as booking weighs the package
+    // in memory.
+    if (!m_package.balik().gSumaUlozenych.plus(contents.value().hodnota)) {
+        refuse();
+        refuseOutOfRange(line);
+        return nullptr;
+    }
     return item;
 }
 
@@ -266,37 +306,57 @@ qsizetype CodeProcessor::takeUpPackage(const QStringList& codes) {
     return taken;
 }
 
+Status CodeProcessor::ulozBalik() {
+    if (!m_state.gColStrav)
+        return Status::fail(QStringLiteral("Balíček nelze uložit: typy stravenek nejsou načteny."));
+    Receipt& receipt = m_package.receipt();
+    OpenPackage& balik = receipt.balik;
+    const Result<OpenPackageContents> contents = m_package.obsah();
+    if (!contents)
+        return Status::from(contents);
+    if (Status saved = UlozBalik(balik.soubor, balik.gCisloBaliku, contents.value().kody, receipt.druh, balik); !saved)
+        return saved;
+    // Weighed against the money type's range as each code was booked.
+    balik.gSumaUlozenych += contents.value().hodnota;
+    Booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl).VymazBuf();
+    codesLeftMemory();
+    // Codes still waiting in the buffer belong to no package: named, never dropped unseen.
+    const QStringList unbooked = emptyBuffer();
+    ++balik.gCisloBaliku;
+    zapisDalsiCisloBaliku(m_state, balik.gCisloBaliku, m_prompts);
+    packageSaved();
+    m_package.notifyChanged();
+    reportUnbooked(unbooked);
+    return {};
+}
+
+void CodeProcessor::zahodBalik() {
+    if (m_state.gColStrav)
+        Booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl).VymazBuf();
+    codesLeftMemory();
+    m_package.notifyChanged();
+}
+
 CodeProcessor::Next CodeProcessor::closePackage(int result) {
-    Booking booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl);
-    OpenPackage& balik = m_package.balik();
-    const std::filesystem::path file = balik.soubor;
     switch (result) {
     case 1:
     case 3: {
-        if (Status saved = UlozBalik(file, balik.gCisloBaliku, *m_state.gColStrav, balik); !saved) {
+        if (Status saved = ulozBalik(); !saved) {
             // The package stays open and whole: the next code meets its limit, and the end of the receipt
             // offers to save it again.
             m_prompts.error(saved.message());
             return Next::Pass;
         }
-        booking.VymazBuf();
-        codesLeftMemory();
-        const QStringList unbooked = emptyBuffer();
-        ++balik.gCisloBaliku;
-        zapisDalsiCisloBaliku(m_state, balik.gCisloBaliku, m_prompts);
-        balik.gSumaBalik = Currency();
-        packageSaved();
-        reportUnbooked(unbooked);
         if (result == 3) {
             // The file gets the header of the next number with no codes, and the stored next number stays one
             // above the number in memory.
-            if (Status saved = UlozBalik(file, balik.gCisloBaliku, *m_state.gColStrav, balik); !saved) {
+            Receipt& receipt = m_package.receipt();
+            OpenPackage& balik = receipt.balik;
+            if (Status saved = UlozBalik(balik.soubor, balik.gCisloBaliku, {}, receipt.druh, balik); !saved) {
                 m_prompts.error(saved.message());
             } else {
-                booking.VymazBuf();
                 const QStringList unbookedLater = emptyBuffer();
                 zapisDalsiCisloBaliku(m_state, balik.gCisloBaliku + 1, m_prompts);
-                balik.gSumaBalik = Currency();
                 packageSaved();
                 reportUnbooked(unbookedLater);
             }
@@ -306,10 +366,7 @@ CodeProcessor::Next CodeProcessor::closePackage(int result) {
         return Next::Pass;
     }
     case 2:
-        booking.VymazBuf();
-        balik.dropCurrent();
-        codesLeftMemory();
-        packageSaved();
+        zahodBalik();
         return Next::Pass;
     default:
         // Left above its limit: the next code meets the limit.

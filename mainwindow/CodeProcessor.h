@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <filesystem>
 #include <functional>
@@ -24,13 +27,16 @@ class ReceiptJournal;
 // The code processor ZpracujKod: takes the complete lines out of the code buffer one at a time, runs the
 // code checks, tests the voucher type chosen on the main window, books the code into the current receipt
 // and counts it or, for a receipt read in packages (package mode, customer switch 25, gave it a package file),
-// keeps the package values and opens the package dialog when a package is full. A rejected code stops the reader and is reported in a message box or, with
-// customer switch 43, in the error-log window.
+// books it into the open package and opens the package dialog when a package is full. A rejected code stops the
+// reader and is reported in a message box or, with customer switch 43, in the error-log window.
 //
-// Message boxes and the package dialog let serial events run while a code is processed. The processor
-// never runs inside itself: text that arrives meanwhile is added to the buffer and processed as soon as
-// the running pass returns. An error while one line is processed is reported and the lines after it are
-// processed all the same.
+// Every input source goes through it: the serial reader and the cheque scanner deliver their text into the buffer
+// (prijmi), a code typed in the manual entry or the cheque entry is booked in the processor's turn (zadanyKod). So a
+// code is booked, valued into the open package and counted in the week sums by one rule whatever its source.
+//
+// Message boxes and the package dialog let serial and scanner events run while a code is processed. The processor
+// never runs inside itself: text that arrives meanwhile is added to the buffer and processed as soon as the running
+// pass returns. An error while one line is processed is reported and the lines after it are processed all the same.
 class CodeProcessor final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CodeProcessor)
@@ -52,10 +58,21 @@ public:
                   QObject* parent = nullptr);
     ~CodeProcessor() override;
 
+    // The one road of delivered text into the buffer, never in place of what waits there, and on to processing: a
+    // chunk of the serial reader's stream (prijmi), or a whole line (prijmiRadek: a scanned bar code, a NOREAD booked
+    // on a DSR drop), which no partial line of the stream can cut.
+    void prijmi(QStringView chunk);
+    void prijmiRadek(QStringView line);
     // ZpracujKod: processes every complete line now in the buffer; an incomplete last line stays for the
     // next call. Called again while it runs, it only makes sure the new text is processed before it returns.
     void ZpracujKod();
     bool running() const { return m_running; }
+
+    // A code typed by the operator (read kind `druh`): booked into the running receipt as a read one is (into the
+    // open package when the receipt is read in packages, with the package dialog when it fills the package; into
+    // the week sums in package/week mode), through the receipt's file. Text delivered meanwhile is processed after
+    // it. Null when it was refused (the operator was told why).
+    std::shared_ptr<CPolozka> zadanyKod(const QString& kod, qint32 druh);
 
     // KodPrecten: set each time a complete line is found; the receive loop clears it when DSR rises.
     bool KodPrecten() const { return m_kodPrecten; }
@@ -70,10 +87,12 @@ public:
     // without being written to the receipt's file again (they are in it); the file then holds what the package
     // holds. Returns how many were taken; a code booking refuses is told as a read one is.
     qsizetype takeUpPackage(const QStringList& codes);
-    // A code typed or scanned (read kind `druh`) into a receipt read in packages: it goes into the open package as
-    // a read one does, its value counted, against the package limit and the package saved last, with the package
-    // dialog when it fills the package. Null when it was refused (the operator was told why).
-    std::shared_ptr<CPolozka> pridejDoBaliku(const QString& kod, qint32 druh);
+    // The open package goes to the package file with the receipt's document kind kept beside it, and the next one
+    // opens: its codes leave memory and the receipt's file, its value joins the saved packages' value, the next
+    // number is stored. Codes waiting in the buffer are named to the operator. The package stays whole on failure.
+    Status ulozBalik();
+    // Storno balíku: the open package's codes leave memory and the receipt's file; its value goes with them.
+    void zahodBalik();
     // The running receipt is read in packages (package mode gave it a package file).
     bool readsInPackages() const;
 
@@ -88,12 +107,24 @@ private:
         std::shared_ptr<CPolozka> item; // the booked code; null when refused
     };
 
+    // The processor's turn: while it lasts, delivered text only waits in the buffer.
+    struct Turn {
+        explicit Turn(CodeProcessor& processor) : m_processor(processor) { m_processor.m_running = true; }
+        ~Turn() { m_processor.m_running = false; }
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        CodeProcessor& m_processor;
+    };
+
     void runPasses();
     Next processLine(const QString& line);
+    // Books a code that passed the checks: into the open package, or into the receipt and the week sums.
+    std::shared_ptr<CPolozka> bookLive(const QString& line, qint32 druh, Next& next);
+    void joinWeekSums(const QString& line);
     PackageBooking bookInPackage(const QString& line, qint32 druh);
     Next closePackage(int result);
-    // Books `line` into the open package and adds its value to the package's and all packages' values (once per
-    // package); with `write`, through the receipt's file. Null when refused (told).
+    // Books `line` into the open package; with `write`, through the receipt's file. Null when refused (told): a
+    // code that cannot be valued, or would carry the packages' values past the money type's range.
     std::shared_ptr<CPolozka> intoPackage(const QString& line, bool write, qint32 druh);
     void reject(const QString& line, const QString& key);
     void reportError(const QString& line, const QString& message);

@@ -13,7 +13,7 @@ namespace trv {
 
 MainWindowLogic::MainWindowLogic(const Services& services)
     : m_services(services), m_counters(services.state), m_journal(services.state, services.prompts),
-      m_package([this]() -> OpenPackage& { return m_journal.receipt().balik; }),
+      m_package([this]() -> Receipt& { return m_journal.receipt(); }, services.state),
       m_portSetup(services.state, services.port, m_receipt, services.prompts),
       m_readerStop(services.state, services.port, services.pause, services.errorLog),
       m_commands(services.state, m_readerState, services.port, m_portSetup, services.pause, m_readerStop, m_counters,

@@ -1,7 +1,7 @@
 #include "mainwindow/PackageFile.h"
 
-#include "core/CColStrav.h"
 #include "core/Receipt.h"
+#include "core/SavedReceiptKind.h"
 #include "platform/Conventions.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
@@ -9,12 +9,28 @@
 
 namespace trv {
 
-Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const CColStrav& types, OpenPackage& package) {
-    return UlozBalik(path, cisloBaliku, types.kodyVsechTypu(), package);
+Status druhBalikuSedi(const std::filesystem::path& path, DocumentKind druh) {
+    if (!TextFiles::exists(path))
+        return {};
+    const DocumentKind kept = SavedReceiptKind::of(path);
+    if (kept == druh)
+        return {};
+    const Result<QStringList> lines = TextFiles::readLines(path);
+    if (!lines)
+        return Status::from(lines);
+    if (splitPackageFile(lines.value()).packages == 0)
+        return {};
+    return Status::fail(QStringLiteral("Balíček nelze uložit do souboru %1: soubor obsahuje balíčky dokladu druhu %2, "
+                                       "tento příjem je druhu %3. Hodnoty jeho stravenek by se v souboru nedaly "
+                                       "určit. Balíček zůstává otevřený; uložte ho příjmem druhu %2 nebo do jiného "
+                                       "souboru balíčků.")
+                            .arg(TextFiles::toQString(path), textDruhuDokladu(kept), textDruhuDokladu(druh)));
 }
 
-Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QStringList& codes,
+Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QStringList& codes, DocumentKind druh,
                  OpenPackage& package) {
+    if (Status fits = druhBalikuSedi(path, druh); !fits)
+        return fits;
     QByteArray bytes;
     if (TextFiles::exists(path)) {
         Result<QByteArray> old = TextFiles::readBytes(path);
@@ -33,11 +49,14 @@ Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QS
     }
     bytes.append(encodeText(block, TextEncoding::Windows1250));
 
+    // The kind first: a kind kept beside a file that did not get its package values nothing, while a package
+    // written without its kind would be valued plain.
+    if (Status kept = SavedReceiptKind::keep(path, druh); !kept)
+        return kept;
     const Status written = TextFiles::writeBytes(path, bytes);
     if (!written)
         return written;
 
-    package.gColKodyBaliku.clear();
     package.gColKodyPoslBaliku.clear();
     for (const QString& code : codes)
         package.gColKodyPoslBaliku.append(code);

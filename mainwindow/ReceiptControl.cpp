@@ -299,6 +299,9 @@ void ReceiptControl::takeUpOpenPackage() {
 
 void ReceiptControl::receiptEnded() {
     m_logic.journal().end();
+    // Memory holds the running receipt's codes: an ended receipt's would be valued by no receipt's kind, shown by a
+    // check statement of no receipt and counted as a receipt's by whatever looks at the types.
+    VymazBuf();
     if (m_logic.state().gColStrav)
         m_logic.state().gColStrav->setDruhDokladu(DocumentKind::Faktura);
     m_logic.package().notifyChanged();
@@ -329,15 +332,25 @@ void ReceiptControl::carryOn(const Before& before) {
         m_logic.journal().obnov(*m_logic.state().gColStrav);
 }
 
-void ReceiptControl::KontrVyc() {
+std::optional<int> ReceiptControl::kontrolniVycetka() {
     const std::optional<int> result = m_logic.windows().frmKontrVyc();
     if (!result)
-        return;
-    // The check statement may have deleted codes: the box and the receipt's file show what is left in memory.
+        return result;
+    // The check statement may have taken codes out of memory (a deletion; NOREAD readings and repeated codes at its
+    // start): the box, the receipt's file (an open package's file among them) and the package counter show what is
+    // left, whoever opened it, so a kill, an Escape or a take-up after it finds what the statement showed.
     if (m_logic.state().gColStrav) {
         m_logic.rtbStrav().ObnovZobrazeni(*m_logic.state().gColStrav);
         m_logic.journal().obnov(*m_logic.state().gColStrav);
     }
+    m_logic.package().notifyChanged();
+    return result;
+}
+
+void ReceiptControl::KontrVyc() {
+    const std::optional<int> result = kontrolniVycetka();
+    if (!result)
+        return;
     if (*result == 1) {
         QCoreApplication::processEvents();
         UkoncPrijmu();
@@ -470,8 +483,7 @@ void ReceiptControl::showReceiptFile() {
 }
 
 bool ReceiptControl::packageOpen() const {
-    const OpenPackage& balik = m_logic.journal().receipt().balik;
-    return m_logic.journal().receipt().vBalicich() && balik.gSumaBalik != Currency();
+    return m_logic.journal().receipt().vBalicich() && m_logic.package().pocetKodu() > 0;
 }
 
 std::optional<int> ReceiptControl::askPackage() {
@@ -481,9 +493,6 @@ std::optional<int> ReceiptControl::askPackage() {
     if (wasReceiving)
         m_logic.portSetup().NastavPrijem(false);
     const int answer = m_logic.view().dlgNextPackage(kPackageDialogCaption, kPackageDialogOk);
-    // Its print button shows the check statement, which may have deleted codes.
-    if (m_logic.state().gColStrav)
-        m_logic.journal().obnov(*m_logic.state().gColStrav);
     if (answer >= 1 && answer <= 3)
         return answer;
     if (wasReceiving)
@@ -534,31 +543,11 @@ ReceiptControl::Outcome ReceiptControl::handOver(std::optional<int> packageAnswe
 }
 
 Status ReceiptControl::savePackage() {
-    AppState& state = m_logic.state();
-    OpenPackage& balik = m_logic.journal().receipt().balik;
-    if (!state.gColStrav)
-        return Status::fail(QStringLiteral("Balíček nelze uložit: typy stravenek nejsou načteny."));
-    if (const Status saved = UlozBalik(balik.soubor, balik.gCisloBaliku, *state.gColStrav, balik); !saved)
-        return saved;
-    VymazBuf();
-    m_logic.journal().obnov(*state.gColStrav);
-    // Codes still waiting in the buffer belong to no package: named, never dropped unseen.
-    m_logic.processor().reportUnbooked(m_logic.processor().emptyBuffer());
-    ++balik.gCisloBaliku;
-    zapisDalsiCisloBaliku(state, balik.gCisloBaliku, m_logic.prompts());
-    balik.gSumaBalik = Currency();
-    m_logic.journal().balikZmenen();
-    m_logic.package().notifyChanged();
-    return Status::success();
+    return m_logic.processor().ulozBalik();
 }
 
 void ReceiptControl::dropPackage() {
-    VymazBuf();
-    m_logic.journal().receipt().balik.dropCurrent();
-    if (m_logic.state().gColStrav)
-        m_logic.journal().obnov(*m_logic.state().gColStrav);
-    m_logic.journal().balikZmenen();
-    m_logic.package().notifyChanged();
+    m_logic.processor().zahodBalik();
 }
 
 } // namespace trv

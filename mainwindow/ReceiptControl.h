@@ -20,8 +20,10 @@ class MainWindowLogic;
 // the hand-over of an ended receipt: in package mode the open package is saved or dropped through the package
 // dialog, otherwise the closing window shows, prints and saves the statement.
 //
-// Whether a receipt runs is the receipt state alone (set where the port opens and closes), never the text the
-// status bar happens to show. An open package is dropped only by the operator's "Storno balíku": a package
+// Whether a receipt runs is the receipt journal's alone (from a start until the receipt is saved, discarded or handed
+// to its package file), never the text the status bar happens to show nor the codes memory holds; the windows of
+// other parts of the program ask it through AppState::runningReceipt, which the main window's logic answers from the
+// same journal. An open package is dropped only by the operator's "Storno balíku": a package
 // dialog closed without one of its buttons leaves the receipt running with its package whole.
 class ReceiptControl {
 public:
@@ -43,6 +45,10 @@ public:
     void prijem_Click();
     // vmnNab item 3: the check statement; its "end" runs the end of the receipt.
     void KontrVyc();
+    // The check statement, from the vertical menu or from the package dialog's print: afterwards the display box, the
+    // receipt's file and the package counter follow the codes it left in memory. Its result as
+    // ReceiptWindows::frmKontrVyc gives it.
+    std::optional<int> kontrolniVycetka();
     // vmnNab item 4.
     Outcome UkoncPrijmu();
     // The menu's end of the receipt (konecpr); also the code processor's "end of packaging".
@@ -82,7 +88,7 @@ public:
     Status startReceiving(Receipt receipt);
 
     // --- Pieces of the end of a receipt, shared with the unload
-    // True in package mode while the current package has a value.
+    // True in package mode while the open package holds codes.
     bool packageOpen() const;
     // The package dialog for an open package, with the port closed while it is shown so that no code slips
     // into a package being decided on: 1 or 3 save, 2 drops, 0 (closed otherwise) resumes receiving as before.

@@ -43,8 +43,7 @@ void ReceiveLoop::onReceived() {
         // Shown before it is processed: a chunk that arrives while this one waits in a message box must
         // come after it in the box, which is saved as the receipt's file.
         m_display.append(chunk);
-        m_buffer.append(chunk);
-        m_processor.ZpracujKod();
+        m_processor.prijmi(chunk);
     }
 }
 
@@ -59,10 +58,8 @@ void ReceiveLoop::onDsrChanged(bool dsr) {
         return;
     // The reader gave up on a voucher without sending anything: that is a NOREAD.
     m_readerControl.ZastavCteni();
-    const QString line = m_state.gNoRead + QStringLiteral("\r\n");
-    m_display.append(line);
-    m_buffer.append(line);
-    m_processor.ZpracujKod();
+    m_display.append(m_state.gNoRead + QStringLiteral("\r\n"));
+    m_processor.prijmiRadek(m_state.gNoRead);
 }
 
 void ReceiveLoop::onLost(const QString& message) {

@@ -42,13 +42,11 @@ void ScannerHost::SetBarcodeFront(const QString& text) {
     const QString code = text.trimmed();
     if (code.isEmpty())
         return;
-    const QString line = code + QStringLiteral("\r\n");
-    m_logic.rtbStrav().append(line);
+    m_logic.rtbStrav().append(code + QStringLiteral("\r\n"));
     // A text that starts with "(" is the driver's report of a failed reading: shown, never booked.
     if (text.startsWith(u'('))
         return;
-    m_logic.KodBuffer().setText(line);
-    m_logic.processor().ZpracujKod();
+    m_logic.processor().prijmiRadek(code);
 }
 
 void ScannerHost::SetImage(const QByteArray& bmp, bool front) {

@@ -101,14 +101,10 @@ ManualEntry::Outcome ManualEntry::submit(const QString& kod) {
         return refuse("NepovDarkove");
     }
 
+    // The host books it as the reader's codes are booked (the open package, the receipt's file, the week sums).
     if (!m_host.PridejKod(booking, kod, 2)) {
         // The booking has told the operator why; a code that is not in the receipt must not be in its box.
         return {Outcome::Kind::Refused, {}};
-    }
-    if (m_state.sw.gFBalikyTyden && m_state.gColStravBalik) {
-        Booking packageBooking(m_state, *m_state.gColStravBalik, m_prompts, reader);
-        (void)packageBooking.PridejKod(kod, 1, true);
-        m_host.setPackageSumsText(m_state.gColStravBalik->GetStrSum());
     }
     m_host.appendReceiptText(kod + QStringLiteral("\r\n"));
     return {Outcome::Kind::Booked, {}};

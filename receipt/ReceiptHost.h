@@ -39,8 +39,10 @@ public:
 
     // The main window's caption.
     virtual void setCaption(const QString& text) = 0;
-    // Books a live code (typed, scanned) into the receipt: the main window also writes it to the receipt's
-    // file as it is booked, so a crash loses nothing. Null when booking refused it (it has said why).
+    // Books a code typed by the operator into the receipt by the main window's one road for every input source: as
+    // a read code, into the open package when the receipt is read in packages and into the week sums in package/week
+    // mode, and written to the receipt's file as it is booked, so a crash loses nothing. Null when it was refused
+    // (the operator has been told why). Without a main window it is booked into `booking`'s collection alone.
     virtual std::shared_ptr<CPolozka> PridejKod(Booking& booking, const QString& kod, qint32 druh) {
         return booking.PridejKod(kod, druh, false);
     }

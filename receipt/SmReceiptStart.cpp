@@ -450,7 +450,7 @@ SmReceiptStart::Outcome SmReceiptStart::startNewPackageFile(const std::filesyste
     if (existing) {
         m_prompts.info(text("SoubBalZalozen"));
         m_host.setReceiptText(QString());
-        receipt.balik.gSumaVse = existing->value;
+        receipt.balik.gSumaUlozenych = existing->value;
         // The packages already in the file keep their numbers: the next one follows the last.
         receipt.balik.gCisloBaliku = setPackageNumber(existing->packages + 1);
     } else {
@@ -485,7 +485,7 @@ SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesy
     Receipt receipt = newReceipt(input, folder / chosen.toStdU16String(), false);
     receipt.doSouboruBaliku = true;
     receipt.balik.gCisloBaliku = setPackageNumber(read.value().packages + 1);
-    receipt.balik.gSumaVse = read.value().value;
+    receipt.balik.gSumaUlozenych = read.value().value;
     m_host.receiptStarted(std::move(receipt));
     m_prompts.message(QStringLiteral("Bylo načteno ") + QString::number(read.value().packages) +
                       QStringLiteral(" balíčků v celkové hodnotě ") + formatCurrency(read.value().value));

@@ -1,5 +1,6 @@
 #include "settings/VoucherTypeEditor.h"
 
+#include "core/AppState.h"
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
 #include "platform/Conventions.h"
@@ -116,8 +117,9 @@ void kopiruj(const CStrav& from, CStrav& to) {
     to.DPH = from.DPH;
 }
 
-Status smazani(const CStrav& type) {
-    const qint32 held = type.Polozky ? type.Polozky->count() : 0;
+Status smazani(const CStrav& type, const AppState& state) {
+    const bool runs = state.runningReceipt && state.runningReceipt() != nullptr;
+    const qint32 held = runs && type.Polozky ? type.Polozky->count() : 0;
     if (held == 0)
         return Status::success();
     return Status::fail(QStringLiteral("Typ stravenek „%1“ nelze smazat: běžící příjem obsahuje jeho kódy (počet kódů: "
@@ -126,8 +128,8 @@ Status smazani(const CStrav& type) {
                             .arg(held));
 }
 
-Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type) {
-    if (Status allowed = smazani(*type); !allowed)
+Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type, const AppState& state) {
+    if (Status allowed = smazani(*type, state); !allowed)
         return Result<bool>::fail(allowed.message());
     const auto all = types.types();
     for (size_t i = 0; i < all.size(); ++i) {

@@ -10,6 +10,7 @@
 
 namespace trv {
 
+struct AppState;
 class CColStrav;
 class CStrav;
 
@@ -39,12 +40,13 @@ Status uloz(const StravPolozky& p, CStrav& type);
 // Copies the fourteen fields from one type to another; nothing else of either changes.
 void kopiruj(const CStrav& from, CStrav& to);
 
-// Whether the type may leave the collection. Not while it holds codes (the running receipt's): they would leave
-// the receipt and its file with it, though the definition file may still keep the type. The refusal names the
-// type and how many of its codes are held.
-Status smazani(const CStrav& type);
+// Whether the type may leave the collection. Not while a receipt runs (AppState::runningReceipt, the one answer every
+// window takes) and holds codes of it: they would leave the receipt and its file with it, though the definition file
+// may still keep the type. The refusal names the type and how many of its codes the receipt holds. With no receipt
+// running a type is deleted whatever memory holds.
+Status smazani(const CStrav& type, const AppState& state);
 // Removes exactly this type object from the collection, refused as smazani() refuses; false when it is not there.
-Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type);
+Result<bool> smaz(CColStrav& types, const std::shared_ptr<CStrav>& type, const AppState& state);
 
 // Everything that must follow a change of the collection's types (added, edited or removed), in one place.
 void typyZmeneny(CColStrav& types);

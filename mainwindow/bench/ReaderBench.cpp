@@ -79,8 +79,8 @@ struct Reader {
     ReaderStop stop;
     ReaderState reader;
     ReadCounters counters;
-    OpenPackage balik;
-    PackageState package{[this]() -> OpenPackage& { return balik; }};
+    Receipt prijem;
+    PackageState package{[this]() -> Receipt& { return prijem; }, state};
     CodeBuffer buffer;
     DisplayBox display;
     ReceiptState receipt;

@@ -1,6 +1,10 @@
 #include "mainwindow/CodeBuffer.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace trv {
 namespace {
@@ -22,12 +26,52 @@ TEST(CodeBufferTest, FindsLineEndsAcrossAppendsAndFrontRemovals) {
     EXPECT_EQ(buffer.findLineEnd(), -1);
 }
 
-TEST(CodeBufferTest, ReplacingTheTextStartsTheSearchAgain) {
-    CodeBuffer buffer;
-    buffer.append(QString(5000, u'1'));
-    EXPECT_EQ(buffer.findLineEnd(), -1);
-    buffer.setText(QStringLiteral("9\r\n"));
-    EXPECT_EQ(buffer.findLineEnd(), 1);
+// A whole line goes after the complete lines and before a line the stream has only begun (searched already), which
+// its next chunk completes: neither is cut, nothing is lost.
+TEST(CodeBufferTest, AWholeLineGoesBeforeALineTheStreamHasOnlyBegun) {
+    struct Case {
+        const char* name;
+        QString before; // what waits when the line comes
+        QString after;  // the stream's next chunk
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, {}, {QStringLiteral("9")}},
+        {"complete lines",
+         QStringLiteral("1\r\n2\r\n"),
+         {},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("9")}},
+        {"a begun line",
+         QStringLiteral("1\r\n") + QString(5000, u'3'),
+         QStringLiteral("4\r\n"),
+         {QStringLiteral("1"), QStringLiteral("9"), QString(5000, u'3') + QStringLiteral("4")}},
+        {"only a begun line",
+         QString(5000, u'3'),
+         QStringLiteral("4\r\n"),
+         {QStringLiteral("9"), QString(5000, u'3') + QStringLiteral("4")}},
+        {"a CR waiting for its LF",
+         QStringLiteral("55\r"),
+         QStringLiteral("\n"),
+         {QStringLiteral("9"), QStringLiteral("55")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeBuffer buffer;
+        buffer.append(QStringLiteral("0\r\n"));
+        buffer.removeFront(3);
+        buffer.append(c.before);
+        // The text waiting has been searched already.
+        (void)buffer.findLineEnd();
+        buffer.appendLine(u"9");
+        buffer.append(c.after);
+        QStringList lines;
+        for (qsizetype end = buffer.findLineEnd(); end >= 0; end = buffer.findLineEnd()) {
+            lines.append(buffer.text().first(end).toString());
+            buffer.removeFront(end + 2);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(buffer.isEmpty());
+    }
 }
 
 TEST(CodeBufferTest, TakingManyLinesFromTheFrontKeepsTheRestIntact) {

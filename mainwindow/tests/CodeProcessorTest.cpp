@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace trv::test {
 namespace {
 
@@ -199,7 +203,7 @@ TEST_F(CodeProcessorTest, ALineThatFailsIsReportedAndTheLinesAfterItAreProcessed
     EXPECT_TRUE(rig.messages()[1].contains(alfa(200)));
     // Nothing is booked that is not in the package value.
     EXPECT_TRUE(rig.booked().isEmpty());
-    EXPECT_TRUE(rig.balik.gSumaBalik.isZero());
+    EXPECT_TRUE(rig.package.gSumaBalik().isZero());
     EXPECT_EQ(rig.pause.waits.size(), 2u);
 }
 
@@ -227,11 +231,51 @@ TEST_F(CodeProcessorTest, ADsrDropWithoutACodeBooksANoRead) {
     EXPECT_TRUE(rig.booked().isEmpty());
 }
 
-TEST_F(CodeProcessorTest, TheScannerResultReplacesTheBufferAndIsProcessed) {
-    rig.receive("123");
-    rig.buffer.setText(alfa(300) + QStringLiteral("\r\n"));
-    rig.processor.ZpracujKod();
-    EXPECT_EQ(rig.booked(), QStringList{alfa(300)});
+// The scanner's bar code is added to what waits, not put in its place: a line the reader has only begun is completed
+// by its next chunk, and both codes are booked.
+TEST_F(CodeProcessorTest, AScannedCodeDoesNotCutALineTheReaderHasBegun) {
+    rig.receive("12345");
+    rig.processor.prijmiRadek(alfa(300, 33333));
+    EXPECT_EQ(rig.booked(), QStringList{alfa(300, 33333)});
+    rig.receive("20000\r\n");
+    EXPECT_EQ(rig.booked(), (QStringList{alfa(300, 33333), alfa(200)}));
+    EXPECT_TRUE(rig.messages().isEmpty());
+}
+
+// What every source delivers while a message box waits (the processor is inside a rejected line) is booked after it,
+// once each and in order: nothing a source delivers takes the place of what waits.
+TEST_F(CodeProcessorTest, WhatEverySourceDeliversWhileABoxWaitsIsBookedOnceEach) {
+    using Deliver = std::function<void(ReaderRig&, const QString&)>;
+    const std::vector<std::pair<const char*, Deliver>> sources = {
+        {"serial reader", [](ReaderRig& r, const QString& code) { r.receive(code.toLatin1() + "\r\n"); }},
+        {"NOREAD on a DSR drop and serial reader",
+         [](ReaderRig& r, const QString& code) {
+             r.port.setDsr(true);
+             r.port.setDsr(false);
+             r.receive(code.toLatin1() + "\r\n");
+         }},
+        {"cheque scanner", [](ReaderRig& r, const QString& code) { r.processor.prijmiRadek(code); }},
+    };
+    for (const auto& [name, deliver] : sources) {
+        SCOPED_TRACE(name);
+        ReaderRig rig;
+        rig.state.sw.gFNoReadDSR = true;
+        rig.openPort();
+        bool delivered = false;
+        rig.prompts.setWhileOpen([&] {
+            if (std::exchange(delivered, true))
+                return;
+            deliver(rig, alfa(100, 11111));
+            deliver(rig, alfa(200, 22222));
+        });
+        deliver(rig, QStringLiteral("12345"));
+        ASSERT_TRUE(delivered);
+        EXPECT_EQ(rig.messages().first(), QStringLiteral("Chybna delka: 12345"));
+        QStringList codes = rig.booked();
+        codes.removeAll(QStringLiteral("NOREAD"));
+        EXPECT_EQ(codes, (QStringList{alfa(100, 11111), alfa(200, 22222)}));
+        EXPECT_TRUE(rig.buffer.isEmpty());
+    }
 }
 
 TEST_F(CodeProcessorTest, PackageWeekModeBooksIntoThePackageCollectionToo) {

@@ -1,9 +1,13 @@
 #include "ReaderRig.h"
 
+#include "core/SavedReceiptKind.h"
 #include "mainwindow/PackageFile.h"
 #include "platform/ProfileFile.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace trv::test {
 namespace {
@@ -75,7 +79,7 @@ TEST_F(PackageModeTest, ACodeFillingThePackageOpensTheDialogAndEachAnswerClosesI
         rig.dialogAnswers = {c.answer};
 
         rig.receive(line(a));
-        EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(150));
+        EXPECT_EQ(rig.package.gSumaBalik(), Currency::fromInt(150));
         EXPECT_EQ(rig.dialogsShown, 0);
         EXPECT_TRUE(rig.pause.waits.empty());
 
@@ -88,8 +92,8 @@ TEST_F(PackageModeTest, ACodeFillingThePackageOpensTheDialogAndEachAnswerClosesI
         // Written with a leading blank, read back by the profile reader without it.
         EXPECT_TRUE(QString::fromLatin1(TextFiles::readBytes(rig.root / "TRV7300.ini").value())
                         .contains(QStringLiteral("DalsiCisloBaliku=") + c.stored));
-        EXPECT_EQ(rig.balik.gSumaVse, Currency::fromInt(c.total));
-        EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(c.current));
+        EXPECT_EQ(rig.package.gSumaVse(), Currency::fromInt(c.total));
+        EXPECT_EQ(rig.package.gSumaBalik(), Currency::fromInt(c.current));
         EXPECT_EQ(rig.booked(), c.booked);
         EXPECT_EQ(rig.receiptEnds, c.receiptEnds);
         // Package mode does not advance the read counters.
@@ -123,25 +127,25 @@ TEST_F(PackageModeTest, ACodeOfThePackageSavedLastDiscardsTheCurrentPackage) {
     // The code waiting behind it goes with the package, and the operator is told so.
     EXPECT_TRUE(rig.messages()[1].endsWith(alfa(20, 22222)));
     EXPECT_TRUE(rig.booked().isEmpty());
-    EXPECT_TRUE(rig.balik.gSumaBalik.isZero());
-    EXPECT_TRUE(rig.balik.gSumaVse.isZero());
-    EXPECT_TRUE(rig.balik.gColKodyBaliku.isEmpty());
+    EXPECT_TRUE(rig.package.gSumaBalik().isZero());
+    EXPECT_TRUE(rig.package.gSumaVse().isZero());
+    EXPECT_EQ(rig.package.pocetKodu(), 0);
     EXPECT_TRUE(rig.buffer.isEmpty());
 }
 
 TEST_F(PackageModeTest, ACodeReadTwiceInOnePackageCountsOnceAndNoReadsAreDropped) {
     rig.receive(line(alfa(40)) + "NOREAD\r\n" + line(alfa(40)));
-    EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(40));
-    EXPECT_EQ(rig.balik.gSumaVse, Currency::fromInt(40));
+    EXPECT_EQ(rig.package.gSumaBalik(), Currency::fromInt(40));
+    EXPECT_EQ(rig.package.gSumaVse(), Currency::fromInt(40));
     EXPECT_EQ(rig.booked(), (QStringList{alfa(40), alfa(40)}));
-    EXPECT_EQ(rig.balik.gColKodyBaliku.codes(), (QStringList{alfa(40), alfa(40)}));
+    EXPECT_EQ(rig.package.obsah().value().kody, (QStringList{alfa(40), alfa(40)}));
     EXPECT_EQ(rig.counters.gPocetCteni(), 0);
 }
 
 // The value of all packages spans packages no longer in memory: a code that would carry it past the money type's
 // range is refused and changes no sum.
 TEST_F(PackageModeTest, ACodeTheValueOfAllPackagesCannotTakeIsRefused) {
-    rig.balik.gSumaVse = Currency::max() - Currency::fromInt(100);
+    rig.balik.gSumaUlozenych = Currency::max() - Currency::fromInt(100);
     rig.receive(line(alfa(150)) + line(alfa(50, 22222)));
     EXPECT_EQ(
         rig.messages(),
@@ -151,9 +155,9 @@ TEST_F(PackageModeTest, ACodeTheValueOfAllPackagesCannotTakeIsRefused) {
                                    "Kč).")});
     EXPECT_EQ(rig.pause.waits.size(), 1u);
     EXPECT_EQ(rig.booked(), QStringList{alfa(50, 22222)});
-    EXPECT_EQ(rig.balik.gColKodyBaliku.codes(), QStringList{alfa(50, 22222)});
-    EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(50));
-    EXPECT_EQ(rig.balik.gSumaVse, Currency::max() - Currency::fromInt(50));
+    EXPECT_EQ(rig.package.obsah().value().kody, QStringList{alfa(50, 22222)});
+    EXPECT_EQ(rig.package.gSumaBalik(), Currency::fromInt(50));
+    EXPECT_EQ(rig.package.gSumaVse(), Currency::max() - Currency::fromInt(50));
 }
 
 TEST_F(PackageModeTest, TheValueIsTakenFromTheTypeTheCodeIsBookedTo) {
@@ -170,7 +174,7 @@ TEST_F(PackageModeTest, TheValueIsTakenFromTheTypeTheCodeIsBookedTo) {
     two.openPort();
     two.receive("5512310000\r\n");
     EXPECT_EQ(two.state.gColStrav->Item(1)->Polozky->count(), 1);
-    EXPECT_EQ(two.balik.gSumaBalik, Currency::fromInt(100));
+    EXPECT_EQ(two.package.gSumaBalik(), Currency::fromInt(100));
 }
 
 TEST_F(PackageModeTest, AnUnrecognisedCodeChangesNoSum) {
@@ -181,8 +185,8 @@ TEST_F(PackageModeTest, AnUnrecognisedCodeChangesNoSum) {
     alfaType->delka1PoziceRC1 = 1;
     rig.receive(line(alfa(100)) + line(alfa(60, 99000)));
     EXPECT_EQ(rig.messages(), QStringList{QStringLiteral("Stravenka ") + alfa(100) + QStringLiteral(" nerozpoznana.")});
-    EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(60));
-    EXPECT_EQ(rig.balik.gColKodyBaliku.codes(), QStringList{alfa(60, 99000)});
+    EXPECT_EQ(rig.package.gSumaBalik(), Currency::fromInt(60));
+    EXPECT_EQ(rig.package.obsah().value().kody, QStringList{alfa(60, 99000)});
 }
 
 TEST_F(PackageModeTest, CodesWaitingWhenThePackageIsSavedAreNamedAndTheDialogsOwnArrivalsToo) {
@@ -206,8 +210,51 @@ TEST_F(PackageModeTest, CodesWaitingWhenThePackageIsSavedAreNamedAndTheDialogsOw
     other.whileDialog = [&] { other.receive(line(alfa(30, 77777))); };
     other.receive(line(alfa(250)));
     EXPECT_EQ(other.booked(), QStringList{alfa(30, 77777)});
-    EXPECT_EQ(other.balik.gSumaBalik, Currency::fromInt(30));
-    EXPECT_EQ(other.balik.gSumaVse, Currency::fromInt(30));
+    EXPECT_EQ(other.package.gSumaBalik(), Currency::fromInt(30));
+    EXPECT_EQ(other.package.gSumaVse(), Currency::fromInt(30));
+}
+
+// The open package is the codes memory holds: a code taken out of memory (as the check statement deletes one) leaves
+// its value and its count, so the next code is weighed against what the package really holds.
+TEST_F(PackageModeTest, ACodeTakenOutOfMemoryLeavesThePackage) {
+    rig.receive(line(alfa(100)) + line(alfa(75, 22222)));
+    ASSERT_EQ(rig.package.gSumaBalik(), Currency::fromInt(175));
+    ASSERT_TRUE(rig.state.gColStrav->SmazStravenku(alfa(100)));
+    EXPECT_EQ(rig.package.gSumaBalik(), Currency::fromInt(75));
+    EXPECT_EQ(rig.package.pocetKodu(), 1);
+
+    rig.receive(line(alfa(90, 33333)));
+    EXPECT_EQ(rig.dialogsShown, 0);
+    EXPECT_EQ(rig.package.gSumaBalik(), Currency::fromInt(165));
+    EXPECT_EQ(rig.package.gSumaVse(), Currency::fromInt(165));
+    EXPECT_EQ(rig.package.obsah().value().kody, (QStringList{alfa(75, 22222), alfa(90, 33333)}));
+
+    // Saved, the package's value is the saved packages' value; the next package starts empty.
+    rig.dialogAnswers = {1};
+    rig.receive(line(alfa(50, 44444)));
+    EXPECT_EQ(rig.dialogsShown, 1);
+    EXPECT_EQ(packageFileText(), QStringLiteral("#1\r\n") + alfa(75, 22222) + QStringLiteral("\r\n") + alfa(90, 33333) +
+                                     QStringLiteral("\r\n") + alfa(50, 44444) + QStringLiteral("\r\n"));
+    EXPECT_TRUE(rig.package.gSumaBalik().isZero());
+    EXPECT_EQ(rig.package.gSumaVse(), Currency::fromInt(215));
+    EXPECT_EQ(rig.balik.gSumaUlozenych, Currency::fromInt(215));
+}
+
+// A typed code is booked in the processor's turn: what the reader delivers while its package dialog waits is not
+// booked into the package being decided on, but waits and is told as the package boundary tells waiting codes.
+TEST_F(PackageModeTest, ATypedCodeTakesItsTurnWhileItsPackageDialogWaits) {
+    rig.receive(line(alfa(150)));
+    rig.dialogAnswers = {1};
+    rig.whileDialog = [&] { rig.receive(line(alfa(30, 77777))); };
+    ASSERT_TRUE(rig.processor.zadanyKod(alfa(100, 22222), 2));
+    EXPECT_EQ(rig.dialogsShown, 1);
+    EXPECT_EQ(packageFileText(), QStringLiteral("#1\r\n") + alfa(150) + QStringLiteral("\r\n") + alfa(100, 22222) +
+                                     QStringLiteral("\r\n"));
+    ASSERT_EQ(rig.messages().size(), 1);
+    EXPECT_TRUE(rig.messages()[0].contains(alfa(30, 77777))) << rig.messages()[0].toStdString();
+    EXPECT_FALSE(rig.messages()[0].contains(QStringLiteral("prekrocila mez")));
+    EXPECT_TRUE(rig.booked().isEmpty());
+    EXPECT_TRUE(rig.buffer.isEmpty());
 }
 
 TEST_F(PackageModeTest, APackageFileThatCannotBeWrittenLosesNothing) {
@@ -219,27 +266,72 @@ TEST_F(PackageModeTest, APackageFileThatCannotBeWrittenLosesNothing) {
     EXPECT_EQ(rig.booked(), QStringList{alfa(250)});
     EXPECT_EQ(rig.balik.gCisloBaliku, 1);
     EXPECT_EQ(nextNumberStored(), QStringLiteral("1"));
-    EXPECT_EQ(rig.balik.gSumaBalik, Currency::fromInt(250));
+    EXPECT_EQ(rig.package.gSumaBalik(), Currency::fromInt(250));
 }
 
 TEST(PackageFileTest, PackagesFollowEachOtherInTheFile) {
     QTemporaryDir dir;
     const auto file = TextFiles::toPath(dir.path()) / "a.bal";
     OpenPackage package;
-    package.gColKodyBaliku.append(QStringLiteral("111"));
-    ASSERT_TRUE(UlozBalik(file, 1, QStringList{QStringLiteral("111"), QStringLiteral("222")}, package).ok());
-    EXPECT_TRUE(package.gColKodyBaliku.isEmpty());
-    ASSERT_TRUE(UlozBalik(file, 12, QStringList{}, package).ok());
+    const DocumentKind plain = DocumentKind::Faktura;
+    ASSERT_TRUE(UlozBalik(file, 1, QStringList{QStringLiteral("111"), QStringLiteral("222")}, plain, package).ok());
+    ASSERT_TRUE(UlozBalik(file, 12, QStringList{}, plain, package).ok());
     EXPECT_TRUE(package.gColKodyPoslBaliku.isEmpty());
-    ASSERT_TRUE(UlozBalik(file, 13, QStringList{QStringLiteral("333")}, package).ok());
+    ASSERT_TRUE(UlozBalik(file, 13, QStringList{QStringLiteral("333")}, plain, package).ok());
     EXPECT_EQ(package.gColKodyPoslBaliku.codes(), QStringList{QStringLiteral("333")});
     EXPECT_EQ(TextFiles::readBytes(file).value(), QByteArray("#1\r\n111\r\n222\r\n#12\r\n#13\r\n333\r\n"));
 
     // A file whose last line lost its line end still gets the header on a line of its own.
     const auto cut = TextFiles::toPath(dir.path()) / "b.bal";
     ASSERT_TRUE(TextFiles::writeBytes(cut, "#1\r\n111").ok());
-    ASSERT_TRUE(UlozBalik(cut, 2, QStringList{QStringLiteral("222")}, package).ok());
+    ASSERT_TRUE(UlozBalik(cut, 2, QStringList{QStringLiteral("222")}, plain, package).ok());
     EXPECT_EQ(TextFiles::readBytes(cut).value(), QByteArray("#1\r\n111\r\n#2\r\n222\r\n"));
+}
+
+// The package file keeps the kind of the receipts whose packages it holds: a receipt of another kind does not put
+// its package among them (their values would be read by one kind), a file without packages takes the kind of the
+// receipt that writes its first.
+TEST(PackageFileTest, APackageFileKeepsTheKindOfItsPackages) {
+    struct Case {
+        const char* name;
+        QByteArray before;                // the package file; empty: none
+        std::optional<DocumentKind> kept; // its kept kind, nullopt: none (plain)
+        DocumentKind druh;                // the writing receipt's
+        bool written;
+        DocumentKind keptAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a new file", {}, std::nullopt, DocumentKind::Dovolena, true, DocumentKind::Dovolena},
+        {"the same kind", "#1\r\n111\r\n", DocumentKind::Dovolena, DocumentKind::Dovolena, true,
+         DocumentKind::Dovolena},
+        {"plain into plain", "#1\r\n111\r\n", std::nullopt, DocumentKind::Faktura, true, DocumentKind::Faktura},
+        {"holiday into plain packages", "#1\r\n111\r\n", std::nullopt, DocumentKind::Dovolena, false,
+         DocumentKind::Faktura},
+        {"plain into holiday packages", "#1\r\n111\r\n", DocumentKind::Dovolena, DocumentKind::Faktura, false,
+         DocumentKind::Dovolena},
+        {"a file without packages", "\r\n", DocumentKind::Dovolena, DocumentKind::Darkove, true, DocumentKind::Darkove},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const auto file = TextFiles::toPath(dir.path()) / "261210.bal";
+        if (!c.before.isEmpty()) {
+            ASSERT_TRUE(TextFiles::writeBytes(file, c.before).ok());
+        }
+        if (c.kept) {
+            ASSERT_TRUE(SavedReceiptKind::keep(file, *c.kept).ok());
+        }
+        OpenPackage package;
+        const Status saved = UlozBalik(file, 2, QStringList{QStringLiteral("222")}, c.druh, package);
+        EXPECT_EQ(saved.ok(), c.written);
+        EXPECT_EQ(SavedReceiptKind::of(file), c.keptAfter);
+        const QByteArray after = TextFiles::exists(file) ? TextFiles::readBytes(file).value() : QByteArray();
+        EXPECT_EQ(after, c.written ? c.before + "#2\r\n222\r\n" : c.before);
+        if (!c.written) {
+            EXPECT_TRUE(saved.message().contains(QStringLiteral("261210.bal"))) << saved.message().toStdString();
+            EXPECT_TRUE(package.gColKodyPoslBaliku.isEmpty());
+        }
+    }
 }
 
 TEST(ReadCountersTest, ReceiveCounterCyclesAndReadCountersAreWide) {

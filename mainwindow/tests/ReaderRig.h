@@ -205,10 +205,11 @@ struct ReaderRig {
     ReaderStop stop;
     ReaderState reader;
     ReadCounters counters;
-    // The running receipt's packages: read in packages once it has a package file.
-    OpenPackage balik;
+    // The running receipt; read in packages once its packages have a package file.
+    Receipt prijem;
+    OpenPackage& balik = prijem.balik;
     std::filesystem::path& packageFile = balik.soubor;
-    PackageState package{[this]() -> OpenPackage& { return balik; }};
+    PackageState package{[this]() -> Receipt& { return prijem; }, state};
     CodeBuffer buffer;
     DisplayBox display;
     ReceiptState receipt;

@@ -57,11 +57,10 @@ void MainReceiptHost::setCaption(const QString& text) {
         m_window.setCaption(text);
 }
 
-std::shared_ptr<CPolozka> MainReceiptHost::PridejKod(Booking& booking, const QString& kod, qint32 druh) {
-    // Typed into a receipt read in packages, a code goes into the open package as a read one does.
-    if (m_logic.processor().readsInPackages())
-        return m_logic.processor().pridejDoBaliku(kod, druh);
-    return m_logic.journal().PridejKod(booking, kod, druh);
+std::shared_ptr<CPolozka> MainReceiptHost::PridejKod(Booking&, const QString& kod, qint32 druh) {
+    // A typed code takes the reader's road from its booking on: into the open package, the receipt's file and the
+    // week sums as a read one does.
+    return m_logic.processor().zadanyKod(kod, druh);
 }
 
 } // namespace trv

@@ -435,9 +435,10 @@ void frmHlavni::packageChanged(bool withNumber) {
     if (!m_counterPack)
         return;
     // The running receipt's packages; none running, the number its first package will take.
-    const OpenPackage& balik = m_logic->package().balik();
-    m_counterPack->setAllPackagesValue(wholeUnits(balik.gSumaVse));
-    m_counterPack->setCurrentPackageValue(wholeUnits(balik.gSumaBalik));
+    const PackageState& package = m_logic->package();
+    const OpenPackage& balik = package.balik();
+    m_counterPack->setAllPackagesValue(wholeUnits(package.gSumaVse()));
+    m_counterPack->setCurrentPackageValue(wholeUnits(package.gSumaBalik()));
     if (withNumber)
         m_counterPack->setPackageNumber(m_logic->control().receiptRuns() ? balik.gCisloBaliku
                                                                          : nactiDalsiCisloBaliku(m_state.config));
@@ -778,7 +779,7 @@ void frmHlavni::hideDisplayBox() {
 int frmHlavni::dlgNextPackage(const QString& caption, const QString& okCaption) {
     // The package statement is the check statement of the codes read so far.
     for (;;) {
-        trv::dlgNextPackage dialog([this] { m_windows->frmKontrVyc(); }, this);
+        trv::dlgNextPackage dialog([this] { m_logic->control().kontrolniVycetka(); }, this);
         if (!caption.isEmpty())
             dialog.setCaption(caption);
         if (!okCaption.isEmpty())
@@ -787,13 +788,13 @@ int frmHlavni::dlgNextPackage(const QString& caption, const QString& okCaption) 
         if (dialog.Result() != 2)
             return dialog.Result();
         // "Storno balíku" throws the package's codes away: asked first, "Ne" (also Enter and Escape) goes back.
-        const OpenPackage& balik = m_logic->prijem().balik;
+        const PackageState& package = m_logic->package();
         const QString question =
             QStringLiteral("Storno balíku zahodí otevřený balíček č. %1: jeho kódy (počet: %2, hodnota %3) se "
                            "neuloží a bude třeba je načíst znovu.\r\n\r\nZahodit balíček?")
-                .arg(balik.gCisloBaliku)
-                .arg(balik.gColKodyBaliku.size())
-                .arg(formatCurrency(balik.gSumaBalik));
+                .arg(package.balik().gCisloBaliku)
+                .arg(package.pocetKodu())
+                .arg(formatCurrency(package.gSumaBalik()));
         if (m_prompts.askYesNo(question, QStringLiteral("Storno balíku"), Prompts::Answer::No))
             return 2;
     }

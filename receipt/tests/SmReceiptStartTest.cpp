@@ -372,8 +372,7 @@ TEST_F(SmReceiptStartTest, RoadsDAndFNumberThePackagesAfterThoseInTheFile) {
         EXPECT_EQ(host.calls().mid(0, 2), kReaderOn);
         EXPECT_EQ(host.fileName(), name + QStringLiteral(".bal"));
         EXPECT_EQ(host.startedReceipt().balik.gCisloBaliku, c.cislo);
-        EXPECT_EQ(host.startedReceipt().balik.gSumaVse, Currency::fromInt(c.vse));
-        EXPECT_TRUE(host.startedReceipt().balik.gSumaBalik.isZero());
+        EXPECT_EQ(host.startedReceipt().balik.gSumaUlozenych, Currency::fromInt(c.vse));
         // Stored at once: the main window's load reads the stored number after its first receipt start.
         EXPECT_EQ(state.config.CtiKonfig(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), {}),
                   QString::number(c.cislo));
@@ -392,7 +391,7 @@ TEST_F(SmReceiptStartTest, RoadsDAndFNumberThePackagesAfterThoseInTheFile) {
         EXPECT_EQ(host.startedReceipt().balik.gCisloBaliku, c.cislo);
         EXPECT_EQ(state.config.CtiKonfig(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), {}),
                   QString::number(c.cislo));
-        EXPECT_EQ(host.startedReceipt().balik.gSumaVse, Currency::fromInt(c.vse));
+        EXPECT_EQ(host.startedReceipt().balik.gSumaUlozenych, Currency::fromInt(c.vse));
         EXPECT_EQ(
             prompts.texts(),
             QStringList{

@@ -94,7 +94,7 @@ void frmStrav::cmdDel_Click() {
     const auto refuse = [&](const QString& reason) {
         m_prompts.message(reason, Prompts::Buttons::Ok, Prompts::Icon::Exclamation, title);
     };
-    if (Status allowed = VoucherTypeEditor::smazani(*selected); !allowed) {
+    if (Status allowed = VoucherTypeEditor::smazani(*selected, m_state); !allowed) {
         refuse(allowed.message());
         return;
     }
@@ -102,7 +102,7 @@ void frmStrav::cmdDel_Click() {
                           Prompts::Buttons::YesNo, Prompts::Icon::Exclamation, title) != Prompts::Answer::Yes)
         return;
     // Asked again: the reader goes on booking codes while the question is open.
-    const Result<bool> removed = VoucherTypeEditor::smaz(*m_state.gColStrav, selected);
+    const Result<bool> removed = VoucherTypeEditor::smaz(*m_state.gColStrav, selected, m_state);
     if (!removed.ok()) {
         refuse(removed.message());
         return;

@@ -627,8 +627,8 @@ TEST_F(ReceiptRoadTest, AnOpenPackageAKillLeftIsTakenUpByTheNextReceiptIntoItsPa
               QStringLiteral("Příjem do souboru balíčků %1 byl přerušen dříve, než uložil otevřený balíček. Jeho kódy "
                              "(počet: 1) ze souboru %2 pokračují v balíčku č. 3.")
                   .arg(TextFiles::toQString(bal), TextFiles::toQString(open)));
-    EXPECT_EQ(window->logic().prijem().balik.gSumaBalik, Currency::fromInt(100));
-    EXPECT_EQ(window->logic().prijem().balik.gSumaVse, Currency::fromInt(1600));
+    EXPECT_EQ(window->logic().package().gSumaBalik(), Currency::fromInt(100));
+    EXPECT_EQ(window->logic().package().gSumaVse(), Currency::fromInt(1600));
     EXPECT_EQ(fileBytes(open), codeLines(16, 16));
 
     port.deliver(codeLines(17, 17));

@@ -17,12 +17,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLCDNumber>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <memory>
 #include <optional>
@@ -130,6 +132,17 @@ protected:
         return QDir(TextFiles::toQString(subfolder)).entryList({pattern}, QDir::Files);
     }
     bool recorded() const { return TextFiles::exists(ReceiptRecord::recordFile(folder)); }
+
+    // The check statement of an operator who deletes a code: its code typed into "Smazat stravenku", the statement it
+    // then shows noted, "Zpět".
+    std::function<void(QWidget*)> deleteInTheStatement(const QString& code, QString& shown) {
+        return [this, code, &shown](QWidget* check) {
+            prompts().queueInput(code);
+            child<QPushButton>(check, "cmdSmazStrav")->click();
+            shown = child<QPlainTextEdit>(check, "rtbVyc")->toPlainText();
+            child<QPushButton>(check, "cmdZpet")->click();
+        };
+    }
 
     QTemporaryDir m_dir;
     std::filesystem::path folder;
@@ -280,8 +293,8 @@ TEST_P(PackageModeRoads, APackageGoesToTheReceiptsOwnPackageFileOrTheReceiptRead
         Currency value;
         for (const QString& code : c.read + c.typed)
             value += Currency::fromInt(code == kAlfa ? 100 : code == kDelta ? 75 : code == kEpsilon ? 90 : 120);
-        EXPECT_EQ(receipt().balik.gSumaBalik, value);
-        EXPECT_EQ(receipt().balik.gSumaVse, value);
+        EXPECT_EQ(logic().package().gSumaBalik(), value);
+        EXPECT_EQ(logic().package().gSumaVse(), value);
     }
     if (!c.readAfter.isEmpty())
         read(c.readAfter);
@@ -555,4 +568,151 @@ TEST_F(RunningReceiptTest, StornoBalikuAsksBeforeItThrowsThePackageAway) {
     EXPECT_EQ(question.defaultButton, Prompts::Answer::No);
     EXPECT_TRUE(question.text.contains(QStringLiteral("počet: 3, hodnota 265,00 Kč"))) << question.text.toStdString();
     EXPECT_EQ(fileBytes(dataFolder / "261210101_1.bal"), "#1\r\n" + linesOf({kAlfa, kDelta, kEpsilon}));
+}
+
+namespace {
+
+// The statement-mode start of a new package file (switches 10, 25): 261210.bal, its open package in 261210.bal.kody.
+std::function<void(QWidget*)> startPackageFile() {
+    return [](QWidget* dialog) { child<QPushButton>(dialog, "btnPrijem")->click(); };
+}
+
+} // namespace
+
+// A package is its codes: a code the check statement deletes leaves the open package's value, count and file, so the
+// next code is weighed against what the package holds (175 Kč, Alfa deleted, Epsilon read: 165 Kč, no package dialog).
+TEST_F(RunningReceiptTest, ACodeDeletedInTheCheckStatementLeavesTheOpenPackage) {
+    switches({10, 25});
+    set(QStringLiteral("User"), QStringLiteral("AutoPoc"), QStringLiteral("True"));
+    modals.on(QStringLiteral("frmPrijemSec"), startPackageFile());
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving());
+    read({kAlfa, kDelta});
+    auto* current = child<QLCDNumber>(window().counterWindow(), "FWLedSumActualPackage");
+    ASSERT_EQ(current->intValue(), 175);
+
+    QString shown;
+    modals.on(QStringLiteral("frmKontrVyc"), deleteInTheStatement(kAlfa, shown));
+    clickMenu(3);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Celkový počet:                      1 ks"))) << shown.toStdString();
+    EXPECT_EQ(current->intValue(), 75);
+    const std::filesystem::path open = dataFolder / "261210.bal.kody";
+    EXPECT_EQ(fileBytes(open), linesOf({kDelta}));
+
+    modals.seen.clear();
+    read({kEpsilon});
+    EXPECT_FALSE(modals.seen.contains(QStringLiteral("dlgNextPackage"))) << modals.seen.join(u' ').toStdString();
+    EXPECT_EQ(current->intValue(), 165);
+    EXPECT_EQ(child<QLCDNumber>(window().counterWindow(), "FWLedSumPackage")->intValue(), 165);
+    EXPECT_EQ(fileBytes(open), linesOf({kDelta, kEpsilon}));
+
+    // "Storno balíku" names the package the statement shows.
+    modals.on(QStringLiteral("dlgNextPackage"),
+              [](QWidget* dialog) { child<QPushButton>(dialog, "CancelButton")->click(); });
+    const size_t told = prompts().records().size();
+    prompts().queueAnswer(Prompts::Answer::Yes);
+    clickMenu(4);
+    ASSERT_GT(prompts().records().size(), told);
+    EXPECT_TRUE(prompts().records()[told].text.contains(QStringLiteral("počet: 2, hodnota 165,00 Kč")))
+        << prompts().records()[told].text.toStdString();
+}
+
+// The package dialog at a package boundary prints the package's statement, in which the operator deletes a code, and
+// is then left with Escape: the open package's file holds what the statement showed, and so does the package a
+// take-up after a kill restores, and the package file its save writes.
+TEST_F(RunningReceiptTest, AStatementFromThePackageDialogIsWhatAKillLeavesToTakeUp) {
+    switches({10, 25});
+    modals.on(QStringLiteral("frmPrijemSec"), startPackageFile());
+    QString shown;
+    modals.on(QStringLiteral("frmKontrVyc"), deleteInTheStatement(kAlfa, shown));
+    int dialogs = 0;
+    modals.on(QStringLiteral("dlgNextPackage"), [&dialogs](QWidget* dialog) {
+        ++dialogs;
+        // Once the driver has returned, so that it answers the statement the print opens.
+        QTimer::singleShot(0, dialog, [dialog] {
+            child<QPushButton>(dialog, "cmbPrint")->click();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    });
+    ASSERT_TRUE(start());
+    read({kAlfa, kDelta, kEpsilon}); // 265: the package dialog
+    ASSERT_EQ(dialogs, 1);
+    ASSERT_TRUE(trv::test::waitUntil([&] { return logic().receipt().receiving(); }));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Celková částka:                165,00 Kč"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Celkový počet:                      2 ks"))) << shown.toStdString();
+    const std::filesystem::path open = dataFolder / "261210.bal.kody";
+    EXPECT_EQ(fileBytes(open), linesOf({kDelta, kEpsilon}));
+    EXPECT_EQ(logic().package().gSumaBalik(), Currency::fromInt(165));
+    kill();
+
+    ASSERT_NO_FATAL_FAILURE(startAndTakeUp());
+    EXPECT_EQ(logic().package().obsah().value().kody, (QStringList{kDelta, kEpsilon}));
+    EXPECT_EQ(logic().package().gSumaBalik(), Currency::fromInt(165));
+    EXPECT_EQ(fileBytes(open), linesOf({kDelta, kEpsilon}));
+    modals.on(QStringLiteral("dlgNextPackage"),
+              [](QWidget* dialog) { child<QPushButton>(dialog, "OKButton")->click(); });
+    clickMenu(4);
+    EXPECT_FALSE(logic().control().receiptRuns());
+    EXPECT_EQ(fileBytes(dataFolder / "261210.bal"), "#1\r\n" + linesOf({kDelta, kEpsilon}));
+}
+
+namespace {
+
+class WeekSums : public RunningReceiptTest, public ::testing::WithParamInterface<bool> {};
+
+} // namespace
+
+// Package/week mode (switch 19) with and without packages (switch 25): a read code and a typed one both join the week
+// sums in the status bar, by the one road every input source takes.
+TEST_P(WeekSums, ReadAndTypedCodesJoinTheWeekSumsAlike) {
+    const bool packages = GetParam();
+    if (packages)
+        switches({10, 19, 25});
+    else
+        switches({10, 19});
+    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) {
+        child<QLineEdit>(dialog, "txtSM")->setText(QStringLiteral("123"));
+        child<QLineEdit>(dialog, "txtOperator")->setText(QStringLiteral("Eva"));
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving());
+    ASSERT_EQ(receipt().vBalicich(), packages);
+    read({kAlfa});
+    type({kDelta});
+    const QString sums = child<QLabel>(&window(), "StatusBar2Panel1")->text();
+    EXPECT_TRUE(sums.contains(QStringLiteral("Alfa = 100,00"))) << sums.toStdString();
+    EXPECT_TRUE(sums.contains(QStringLiteral("Delta = 75,00"))) << sums.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, WeekSums, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "InPackages" : "WithoutPackages");
+});
+
+// A receipt saved and ended leaves the voucher-type editor free to delete its types: "Smazat" asks the plain question,
+// as no receipt runs.
+TEST_F(RunningReceiptTest, TheTypesOfASavedReceiptAreDeletedWithThePlainQuestion) {
+    modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+    ASSERT_TRUE(start());
+    read({kAlfa, kDelta});
+    ClosingSeen closing;
+    modals.on(QStringLiteral("frmUkonceniPr"), keepTheReceipt(closing));
+    clickMenu(4);
+    ASSERT_FALSE(logic().control().receiptRuns());
+    ASSERT_EQ(fileBytes(dataFolder / "261210101_1.txt"), linesOf({kAlfa, kDelta}));
+
+    modals.on(QStringLiteral("frmLoginService"), login());
+    modals.on(QStringLiteral("frmStrav"), [](QWidget* editor) {
+        auto* list = child<QTreeWidget>(editor, "lvwStrav");
+        list->setCurrentItem(list->topLevelItem(0));
+        child<QPushButton>(editor, "cmdDel")->click();
+        child<QPushButton>(editor, "cmdCancel")->click();
+    });
+    const size_t told = prompts().records().size();
+    prompts().queueAnswer(Prompts::Answer::No); // "Smazat typ stravenek Alfa Stravenka ?"
+    menuCommand("mnuStrav");
+    ASSERT_GE(prompts().records().size(), told + 2); // the back-up warning, then the question
+    const auto& question = prompts().records().back();
+    EXPECT_EQ(question.text, QStringLiteral("Smazat typ stravenek Alfa Stravenka ?"));
+    EXPECT_EQ(question.buttons, Prompts::Buttons::YesNo);
 }

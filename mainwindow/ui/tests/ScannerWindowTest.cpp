@@ -149,4 +149,71 @@ TEST(ScannerWindowTest, TheScanButtonScansAChequeShowsItsImagesAndBooksItsBarCod
     EXPECT_EQ(prompts.records().back().title, QStringLiteral("Error"));
 }
 
+// Cheques scanned while the code processor waits in a message box over the one before: the scanner goes on, and
+// each code it delivers meanwhile is added to what waits, then booked once, into the receipt and its file.
+TEST(ScannerWindowTest, ChequesScannedWhileAMessageBoxWaitsAreAllBookedOnce) {
+    QTemporaryDir dir;
+    const auto folder = TextFiles::toPath(dir.path());
+    const auto data = folder / "data";
+    const auto device = folder / "device";
+    std::filesystem::create_directories(data);
+    const QStringList codes = {QStringLiteral("12345"), QStringLiteral("1234505500"), QStringLiteral("1234505600")};
+    for (int i = 0; i < codes.size(); ++i) {
+        const auto cheque = device / std::to_string(i + 1);
+        std::filesystem::create_directories(cheque);
+        ASSERT_TRUE(TextFiles::writeBytes(cheque / "barcode.txt", codes[i].toLatin1() + "\r\n").ok());
+    }
+    ASSERT_TRUE(
+        TextFiles::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/langCS.ini")), folder / "langCS.ini", true)
+            .ok());
+    QString switches(50, u'0');
+    switches[25] = u'1';
+    ASSERT_TRUE(
+        TextFiles::writeAll(
+            folder / "TRV7300.ini",
+            QStringLiteral("[Comm]\r\nPort=COM2\r\nHShaking=None\r\nBaudRate=38400\r\nData bits=8\r\nStop bits=1\r\n"
+                           "Parity=None\r\nNOREAD=NOREAD\r\n[Data]\r\nDir=%1\r\n"
+                           "[User]\r\nMode=STD\r\n[Firma]\r\nFirmaID=%2\r\n")
+                .arg(TextFiles::toQString(data), switches))
+            .ok());
+
+    AppState state;
+    ScriptedPrompts prompts;
+    FixedClock clock{QDateTime(QDate(2026, 12, 10), QTime(9, 5, 3))};
+    FakeSerialPort port;
+    RecordingShell shell;
+    NoReceiptWindows windows;
+    test::NoPause pause;
+    scanner::SimulatedScanner scanner(device);
+    ASSERT_TRUE(Main(state, folder, prompts).ok());
+    state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
+    ASSERT_TRUE(
+        state.gColStrav->Add(test::makeTestType({.name = QStringLiteral("Alfa"), .delka = 10, .order = 1})).ok());
+    frmHlavni window({state, prompts, clock, port, shell, windows, pause});
+    window.setScannerDriver(&scanner);
+    ASSERT_TRUE(window.Form_Load());
+    Receipt receipt;
+    receipt.soubor = data / "261210001_1.txt";
+    ASSERT_TRUE(window.logic().control().startReceiving(std::move(receipt)).ok());
+    const size_t before = prompts.records().size();
+
+    // The box over the first cheque waits until the scanner has delivered the other two.
+    bool delivered = false;
+    prompts.setWhileOpen([&] {
+        delivered = waitUntil([&] {
+            const QString shown = window.logic().rtbStrav().text();
+            return shown.contains(codes[1]) && shown.contains(codes[2]);
+        });
+    });
+    auto* btnScan = child<QPushButton>(&window, "btnScan");
+    btnScan->click();
+    ASSERT_TRUE(waitUntil([&] { return btnScan->isEnabled(); }));
+
+    EXPECT_TRUE(delivered);
+    ASSERT_EQ(prompts.records().size(), before + 1);
+    EXPECT_TRUE(prompts.records().back().text.contains(codes[0])) << prompts.records().back().text.toStdString();
+    EXPECT_EQ(state.gColStrav->kodyVsechTypu(), codes.mid(1));
+    EXPECT_EQ(TextFiles::readBytes(data / "261210001_1.txt").value(), QByteArray("1234505500\r\n1234505600\r\n"));
+}
+
 } // namespace

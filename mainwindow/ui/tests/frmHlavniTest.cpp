@@ -73,6 +73,7 @@ public:
     struct Closing {
         QString label;
         bool show;
+        QStringList codes; // the codes memory held for it
     };
 
     bool frmPrijem(bool withSm) override {
@@ -177,7 +178,8 @@ struct MainWindowRig {
             frmHlavni::Services{state, prompts, clock, realPort ? *realPort : port, shell, windows, pause});
         windows.closed = [this] {
             const Receipt& receipt = window->logic().prijem();
-            return FakeReceiptWindows::Closing{TextFiles::toQString(receipt.soubor), !receipt.gTrideni()};
+            return FakeReceiptWindows::Closing{TextFiles::toQString(receipt.soubor), !receipt.gTrideni(),
+                                               state.gColStrav->kodyVsechTypu()};
         };
         return window->Form_Load();
     }
@@ -529,8 +531,9 @@ TEST_P(frmHlavniEndTest, ACashDeskReceiptGoesToTheClosingWindow) {
     EXPECT_EQ(windows.closings[0].label, TextFiles::toQString(dataFolder / "12345678.txt"));
     EXPECT_TRUE(windows.closings[0].show);
     EXPECT_FALSE(action("mnuRucne")->isEnabled());
-    // The codes stay in memory for the closing window.
-    EXPECT_EQ(booked(), QStringList{alfa(100)});
+    // The codes are in memory for the closing window, and leave it with the receipt.
+    EXPECT_EQ(windows.closings[0].codes, QStringList{alfa(100)});
+    EXPECT_TRUE(booked().isEmpty());
     // One start line from the load's receipt start, one from the vertical menu's; only that menu logs the end.
     const QString start = QStringLiteral("Start prijmu 10.12.2026 9:05:03\r\n");
     EXPECT_EQ(readFile(folder / "Input.log"),
@@ -592,7 +595,7 @@ TEST_P(frmHlavniPackageEndTest, TheOpenPackageIsSavedDroppedOrKeptByTheAnswer) {
     click("vmnNab", 1);
     receive(alfa(100) + QStringLiteral("\r\n") + alfa(200, 22222) + QStringLiteral("\r\n"));
     ASSERT_TRUE(receiving());
-    ASSERT_EQ(window->logic().prijem().balik.gSumaBalik, Currency::fromInt(300));
+    ASSERT_EQ(window->logic().package().gSumaBalik(), Currency::fromInt(300));
     const std::filesystem::path bal = dataFolder / "26121001.bal";
     EXPECT_EQ(child<QLabel>(window.get(), "lblSoubor")->text(), TextFiles::toQString(bal));
 
@@ -604,8 +607,6 @@ TEST_P(frmHlavniPackageEndTest, TheOpenPackageIsSavedDroppedOrKeptByTheAnswer) {
     else
         action("konecpr")->trigger();
 
-    // The running receipt's packages; an ended receipt's are gone with it.
-    const OpenPackage& package = window->logic().prijem().balik;
     EXPECT_TRUE(windows.closings.empty());
     switch (result) {
     case 1:
@@ -628,7 +629,7 @@ TEST_P(frmHlavniPackageEndTest, TheOpenPackageIsSavedDroppedOrKeptByTheAnswer) {
         EXPECT_TRUE(receiving());
         EXPECT_TRUE(port.isOpen());
         EXPECT_FALSE(TextFiles::exists(bal));
-        EXPECT_EQ(package.gSumaBalik, Currency::fromInt(300));
+        EXPECT_EQ(window->logic().package().gSumaBalik(), Currency::fromInt(300));
         EXPECT_EQ(booked().size(), 2);
         EXPECT_FALSE(iniValue(QStringLiteral("Data"), QStringLiteral("LastFile")).has_value());
         EXPECT_TRUE(action("mnuRucne")->isEnabled());

@@ -256,28 +256,6 @@ TEST_F(frmRucneTest, ACodeTheValidityCheckToldOfIsToldOnce) {
     EXPECT_TRUE(txtKod->hasFocus());
 }
 
-TEST_F(frmRucneTest, InPackageWeekModeTheCodeAlsoJoinsTheMonthsPackage) {
-    state.sw.gFBalikyTyden = true;
-    state.gColStravBalik = std::make_shared<CColStrav>(state, prompts, clock);
-    auto packageType = std::make_shared<CStrav>(*state.gColStrav->Item(1));
-    packageType->Polozky = std::make_shared<CColPolozky>();
-    packageType->varningSumVycetkaPohyb = Currency::fromInt(1000);
-    packageType->MaxVycetkaSum = Currency::fromInt(2000);
-    ASSERT_TRUE(state.gColStravBalik->Add(packageType).ok());
-
-    const auto w = open();
-    const QString code = alfa("10000000001");
-    typeKeys(child<QLineEdit>(w.get(), "txtKod"), code);
-
-    EXPECT_EQ(booked(), QStringList{code + QStringLiteral("/2")});
-    ASSERT_EQ(packageType->Polozky->count(), 1);
-    EXPECT_EQ(packageType->Polozky->Item(1)->TypNacteni, 1);
-    EXPECT_EQ(packageType->sumaStravenek, Currency::fromInt(100));
-    EXPECT_EQ(host.packageSums(), state.gColStravBalik->GetStrSum());
-    EXPECT_FALSE(host.packageSums().isEmpty());
-    EXPECT_TRUE(prompts.records().empty());
-}
-
 // The first digits typed go to the code box, not to the type list.
 TEST_F(frmRucneTest, OpensWithTheFocusOnTheCodeBox) {
     const auto w = open();

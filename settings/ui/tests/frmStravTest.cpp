@@ -56,6 +56,8 @@ protected:
     static void type(QWidget* dialog, const char* box, const QString& text) {
         child<QLineEdit>(dialog, box)->setText(text);
     }
+
+    Receipt receipt;
 };
 
 } // namespace
@@ -253,6 +255,7 @@ TEST_F(frmStravTest, ASaveOverAFileChangedByHandSinceItWasReadAsksFirst) {
 // The codes the running receipt holds of a type would leave the receipt and its file with the type, though the
 // definition file may keep it: the type is not deleted while they are there.
 TEST_F(frmStravTest, ATypeWhoseCodesTheReceiptHoldsIsNotDeleted) {
+    state.runningReceipt = [this]() -> const Receipt* { return &receipt; };
     const QByteArray before = TextFiles::readBytes(folder / "TypStrav.ini").value();
     const std::shared_ptr<CStrav> beta = state.gColStrav->Item(2);
     const std::shared_ptr<CStrav> otherBeta = state.gColStrav->Item(3);
@@ -293,4 +296,18 @@ TEST_F(frmStravTest, ATypeWhoseCodesTheReceiptHoldsIsNotDeleted) {
     child<QPushButton>(w.get(), "cmdCancel")->click();
     EXPECT_EQ(prompts.records().size(), 3u);
     EXPECT_EQ(TextFiles::readBytes(folder / "TypStrav.ini").value(), before);
+}
+
+// Only a running receipt's codes hold a type back: with no receipt running, codes memory still holds of it (a
+// receipt's left there) do not, and "Smazat" asks the plain question.
+TEST_F(frmStravTest, WithNoReceiptRunningATypeIsDeletedWhateverMemoryHolds) {
+    const std::shared_ptr<CStrav> beta = state.gColStrav->Item(2);
+    ASSERT_TRUE(beta->Polozky->Add(std::make_shared<CPolozka>(), QStringLiteral("0321054321")));
+    const auto w = open();
+    select(w.get(), 1);
+    prompts.queueAnswer(Prompts::Answer::Yes);
+    child<QPushButton>(w.get(), "cmdDel")->click();
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].text, QStringLiteral("Smazat typ stravenek Beta ?"));
+    EXPECT_EQ(rows(w.get()), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Beta")}));
 }
