@@ -60,9 +60,9 @@ public:
     // Writes one key of the configuration file (creates file, section and key as needed).
     Status zapis(const QString& section, const QString& key, const QString& value) const;
     // Why the configuration file cannot store the text as it stands: its encoding (Windows-1250 for a new file)
-    // lacks a character of it, which a write would store as "?". `co` names where the text was typed, as the
-    // sentence starts ("Pole „Hlavička“"). Empty when the file can store it. Every editor of the file's values
-    // asks this before it takes a typed text.
+    // lacks a character of it, which the write would refuse. `co` names where the text was typed, as the sentence
+    // starts ("Pole „Hlavička“"). Empty when the file can store it. Every editor of the file's values asks this
+    // before it takes a typed text (TextFiles::boxRefusal).
     QString chybaZnaku(const QString& co, const QString& text) const;
     // Whether [Data] kurzEuro is configured (a sentinel read). EUR mode asks at every valuation: a configured
     // rate is kept, and the file is looked at again only after a write through zapis, another configuration
