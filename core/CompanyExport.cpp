@@ -54,7 +54,8 @@ Status ExportProSpolecnosti(const QString& prefix, QIODevice& out, const CColStr
             const auto* file = qobject_cast<const QFileDevice*>(&out);
             return Status::fail(QStringLiteral("Nelze zapsat export pro společnost %1 do souboru %2: řádek „%3“ "
                                                "obsahuje znak „%4“, který kódování souboru (%5) nemá.")
-                                    .arg(prefix, file ? QDir::toNativeSeparators(file->fileName()) : QStringLiteral("(výstup)"),
+                                    .arg(prefix,
+                                         file ? QDir::toNativeSeparators(file->fileName()) : QStringLiteral("(výstup)"),
                                          line, *character, encodingName(enc)));
         }
         errno = 0;

@@ -546,11 +546,11 @@ Status IniDocument::save(const std::filesystem::path& file) const {
                 const QString section = s.hasHeader ? QStringLiteral(" v sekci [%1]").arg(s.name) : QString();
                 const QString where =
                     kv && (!s.hasHeader || i > 0)
-                        ? QStringLiteral("klíč %1%2").arg(QStringView(s.lines.at(i)).sliced(kv->keyFrom, kv->keyLength),
-                                                          section)
+                        ? QStringLiteral("klíč %1%2")
+                              .arg(QStringView(s.lines.at(i)).sliced(kv->keyFrom, kv->keyLength), section)
                         : QStringLiteral("řádek „%1“").arg(s.lines.at(i));
-                return Status(TextFiles::cannotHold(QStringLiteral("Nelze uložit soubor"), file, where, *character,
-                                                    m_encoding));
+                return Status(
+                    TextFiles::cannotHold(QStringLiteral("Nelze uložit soubor"), file, where, *character, m_encoding));
             }
         }
     }

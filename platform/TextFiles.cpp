@@ -488,8 +488,8 @@ Status writeLines(const fs::path& file, const std::function<bool(const LineSink&
             encoder.append(buffer, line);
             encoder.append(buffer, lineEnd); // which settles a surrogate half that ended the line
             if (const auto& character = encoder.lacking()) {
-                refused = cannotHold(kCannotSave, file, QStringLiteral("řádek %1").arg(number), *character,
-                                     format.encoding);
+                refused =
+                    cannotHold(kCannotSave, file, QStringLiteral("řádek %1").arg(number), *character, format.encoding);
                 written = false;
                 return;
             }

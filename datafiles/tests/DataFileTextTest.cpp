@@ -109,7 +109,8 @@ TEST_F(DataFileTextTest, LinesAddedAndRemovedAreWrittenAsTheyStand) {
 // a UTF-8 file takes the typed line.
 TEST_F(DataFileTextTest, ASaveRefusesATypedLineTheFileCannotHold) {
     const QString typed = QString::fromUtf8("3333 中");
-    for (const QByteArray& before : {QByteArray("1111\r\n\x81\x98 read\r\n"), QByteArray("1111\r\n\xE4\xB8\xAD read\r\n")}) {
+    for (const QByteArray& before :
+         {QByteArray("1111\r\n\x81\x98 read\r\n"), QByteArray("1111\r\n\xE4\xB8\xAD read\r\n")}) {
         writeData("150121_001_01_1.txt", before);
         auto loaded = DataFileText::load(data / "150121_001_01_1.txt");
         ASSERT_TRUE(loaded.ok());
@@ -118,9 +119,10 @@ TEST_F(DataFileTextTest, ASaveRefusesATypedLineTheFileCannotHold) {
         const Status saved = text.save(data / "150121_001_01_1.txt");
         if (text.encoding() == TextEncoding::Windows1250) {
             ASSERT_FALSE(saved.ok());
-            EXPECT_EQ(saved.message(), QStringLiteral("Nelze uložit soubor %1: řádek 3 obsahuje znak „中“, který kódování "
-                                                      "souboru (Windows-1250) nemá.")
-                                           .arg(TextFiles::toQString(data / "150121_001_01_1.txt")));
+            EXPECT_EQ(saved.message(),
+                      QStringLiteral("Nelze uložit soubor %1: řádek 3 obsahuje znak „中“, který kódování "
+                                     "souboru (Windows-1250) nemá.")
+                          .arg(TextFiles::toQString(data / "150121_001_01_1.txt")));
             EXPECT_EQ(readData("150121_001_01_1.txt"), before);
             ASSERT_TRUE(text.firstUnencodable());
             EXPECT_EQ(text.firstUnencodable()->line, 2);

@@ -252,7 +252,8 @@ TEST(PackageFileTest, PackagesFollowEachOtherInTheFile) {
     const auto unicode = TextFiles::toPath(dir.path()) / "c.bal";
     ASSERT_TRUE(TextFiles::writeBytes(unicode, "#1\r\n\xC4\x8D\r\n").ok());
     ASSERT_TRUE(UlozBalik(unicode, 2, QStringList{QString::fromUtf8("3中3")}, package).ok());
-    EXPECT_EQ(TextFiles::readBytes(unicode).value(), QByteArray("#1\r\n\xC4\x8D\r\n#2\r\n3\xE4\xB8\xAD" "3\r\n"));
+    EXPECT_EQ(TextFiles::readBytes(unicode).value(), QByteArray("#1\r\n\xC4\x8D\r\n#2\r\n3\xE4\xB8\xAD"
+                                                                "3\r\n"));
 }
 
 TEST(ReadCountersTest, ReceiveCounterCyclesAndReadCountersAreWide) {

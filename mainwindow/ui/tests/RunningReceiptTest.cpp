@@ -432,15 +432,14 @@ TEST_F(RunningReceiptTest, AnAppendedFileKeepsItsEncodingAndTheBytesOfTheLinesIt
     };
     const std::vector<Case> cases = {
         {"UTF-8", {}, "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF", "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87",
-         TextEncoding::Utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF", "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8},
         {"Windows-1250", {}, "\xE8\xEDlo", "\x81\x83\x88\x90\x98", TextEncoding::Windows1250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path dayFile = dataFolder / "261210101_1.txt";
-        const QByteArray before = c.mark + linesOf({kAlfa}) + c.unbooked1 + "\r\n" + linesOf({kDelta}) + c.unbooked2 +
-                                  "\r\n";
+        const QByteArray before =
+            c.mark + linesOf({kAlfa}) + c.unbooked1 + "\r\n" + linesOf({kDelta}) + c.unbooked2 + "\r\n";
         ASSERT_TRUE(TextFiles::writeBytes(dayFile, before).ok());
         modals.on(QStringLiteral("frmPrijem"), [](QWidget* dialog) {
             child<QRadioButton>(dialog, "optPrid")->click();
@@ -456,7 +455,8 @@ TEST_F(RunningReceiptTest, AnAppendedFileKeepsItsEncodingAndTheBytesOfTheLinesIt
         const auto expectKept = [&](const char* when) {
             SCOPED_TRACE(when);
             const QByteArray after = fileBytes(dayFile);
-            EXPECT_TRUE(after.startsWith(c.mark + c.unbooked1 + "\r\n" + c.unbooked2 + "\r\n")) << after.toHex().toStdString();
+            EXPECT_TRUE(after.startsWith(c.mark + c.unbooked1 + "\r\n" + c.unbooked2 + "\r\n"))
+                << after.toHex().toStdString();
             EXPECT_EQ(decodeText(after).encoding, c.encoding);
             for (const QString& code : {kAlfa, kDelta, kEpsilon})
                 EXPECT_TRUE(after.contains("\r\n" + code.toLatin1() + "\r\n")) << code.toStdString();

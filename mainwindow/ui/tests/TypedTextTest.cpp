@@ -11,8 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QLineEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,8 +65,8 @@ void switchesOn(const std::filesystem::path& folder, std::initializer_list<int> 
         firma[position - 1] = u'1';
     for (const int position : on)
         firma[position - 1] = u'1';
-    ASSERT_TRUE(ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Firma"), QStringLiteral("FirmaID"), firma)
-                    .ok());
+    ASSERT_TRUE(
+        ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Firma"), QStringLiteral("FirmaID"), firma).ok());
 }
 
 QByteArray bytesOf(const std::filesystem::path& file) {
@@ -89,9 +89,11 @@ struct Box {
 };
 
 std::vector<Box> boxes() {
-    const QString typed = QString::fromUtf8("Omega 中");
     std::vector<Box> all;
-    all.push_back({"settings, company header", QStringLiteral("Pole „Hlavička“"), "TRV7300.ini", {"TRV7300.ini"},
+    all.push_back({"settings, company header",
+                   QStringLiteral("Pole „Hlavička“"),
+                   "TRV7300.ini",
+                   {"TRV7300.ini"},
                    [](const std::filesystem::path& folder) {
                        // The settings window stores the number it proposes when the key is missing.
                        ASSERT_TRUE(ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Data"),
@@ -108,7 +110,11 @@ std::vector<Box> boxes() {
                        child<QAction>(p.window.get(), "nastpr")->trigger();
                    },
                    {}});
-    all.push_back({"SM list", QString::fromUtf8("SM „12中4“"), "TRV7300.ini", {"TRV7300.ini"}, {},
+    all.push_back({"SM list",
+                   QString::fromUtf8("SM „12中4“"),
+                   "TRV7300.ini",
+                   {"TRV7300.ini"},
+                   {},
                    [](Program& p, const QString&, bool& stayed) {
                        child<QAction>(p.window.get(), "defSM")->trigger();
                        QWidget* list = nullptr;
@@ -118,13 +124,17 @@ std::vector<Box> boxes() {
                        ASSERT_NE(list, nullptr);
                        typeInto(list, "txtSM", QString::fromUtf8("12中4"));
                        click(list, "cmdAdd");
-                       stayed = list->isVisible() &&
-                                child<QLineEdit>(list, "txtSM")->text() == QString::fromUtf8("12中4");
+                       stayed =
+                           list->isVisible() && child<QLineEdit>(list, "txtSM")->text() == QString::fromUtf8("12中4");
                        p.prompts.queueAnswer(Prompts::Answer::No);
                        click(list, "cmdCancel");
                    },
                    {}});
-    all.push_back({"voucher type, name", QStringLiteral("Pole „Název“"), "TypStrav.ini", {"TypStrav.ini"}, {},
+    all.push_back({"voucher type, name",
+                   QStringLiteral("Pole „Název“"),
+                   "TypStrav.ini",
+                   {"TypStrav.ini"},
+                   {},
                    [](Program& p, const QString& text, bool& stayed) {
                        afterPassword([&](QWidget* editor) {
                            onNextModal([&](QWidget* type) {
@@ -140,7 +150,11 @@ std::vector<Box> boxes() {
                        child<QAction>(p.window.get(), "mnuStrav")->trigger();
                    },
                    {}});
-    all.push_back({"new mask", QStringLiteral("Pole „Zadání nové masky“"), "maska/nova.msk", {"maska/nova.msk"}, {},
+    all.push_back({"new mask",
+                   QStringLiteral("Pole „Zadání nové masky“"),
+                   "maska/nova.msk",
+                   {"maska/nova.msk"},
+                   {},
                    [](Program& p, const QString&, bool& stayed) {
                        onNextModal([&](QWidget* masks) {
                            onNextModal([&](QWidget* mask) {
@@ -156,7 +170,10 @@ std::vector<Box> boxes() {
                        child<QAction>(p.window.get(), "mnuMaska")->trigger();
                    },
                    {}});
-    all.push_back({"mask edited", QStringLiteral("Pole „Hodnota masky“"), "maska/stara.msk", {"maska/stara.msk"},
+    all.push_back({"mask edited",
+                   QStringLiteral("Pole „Hodnota masky“"),
+                   "maska/stara.msk",
+                   {"maska/stara.msk"},
                    [](const std::filesystem::path& folder) {
                        std::filesystem::create_directories(folder / "maska");
                        ASSERT_TRUE(TextFiles::writeBytes(folder / "maska" / "stara.msk", "1234************").ok());
@@ -180,7 +197,9 @@ std::vector<Box> boxes() {
                        child<QAction>(p.window.get(), "mnuMaska")->trigger();
                    },
                    {}});
-    all.push_back({"data-file editor", QStringLiteral("Řádek 2 v editoru"), "data/261210_001_01_1.txt",
+    all.push_back({"data-file editor",
+                   QStringLiteral("Řádek 2 v editoru"),
+                   "data/261210_001_01_1.txt",
                    {"data/261210_001_01_1.txt"},
                    [](const std::filesystem::path& folder) {
                        ASSERT_TRUE(
@@ -228,14 +247,30 @@ std::vector<Box> boxes() {
         };
     };
     // Written into each record of the statement file by the save.
-    all.push_back({"SM receipt, operator", QStringLiteral("Pole „Operátor“"), "data/261210_123_Omega 中_1.vyc",
-                   {"data"}, [](const std::filesystem::path& folder) { switchesOn(folder, {10}); }, {},
+    all.push_back({"SM receipt, operator",
+                   QStringLiteral("Pole „Operátor“"),
+                   "data/261210_123_Omega 中_1.vyc",
+                   {"data"},
+                   [](const std::filesystem::path& folder) { switchesOn(folder, {10}); },
+                   {},
                    smStart("txtOperator")});
-    all.push_back({"SM receipt, depot", QStringLiteral("Pole „Depo“"), "data/261210_123_Eva_1.vyc", {"data"},
-                   [](const std::filesystem::path& folder) { switchesOn(folder, {10, 28}); }, {},
+    all.push_back({"SM receipt, depot",
+                   QStringLiteral("Pole „Depo“"),
+                   "data/261210_123_Eva_1.vyc",
+                   {"data"},
+                   [](const std::filesystem::path& folder) {
+                       switchesOn(folder, {10, 28});
+                   },
+                   {},
                    smStart("txtDepo")});
-    all.push_back({"SM receipt, envelope", QStringLiteral("Pole „Obálka“"), "data/261210_123_Eva_1.vyc", {"data"},
-                   [](const std::filesystem::path& folder) { switchesOn(folder, {10, 28}); }, {},
+    all.push_back({"SM receipt, envelope",
+                   QStringLiteral("Pole „Obálka“"),
+                   "data/261210_123_Eva_1.vyc",
+                   {"data"},
+                   [](const std::filesystem::path& folder) {
+                       switchesOn(folder, {10, 28});
+                   },
+                   {},
                    smStart("txtIdentObalky")});
     return all;
 }
