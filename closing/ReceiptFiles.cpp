@@ -20,13 +20,17 @@ bool jenProCteni(const std::filesystem::path& file) {
 namespace {
 
 // Every code held, a line each, written as the codes are passed: a day of 50,000 codes is never copied into a list.
-Status writeAllCodes(const std::filesystem::path& file, const QStringList& kept, const CColStrav& types) {
-    return TextFiles::writeLines(file, [&types, &kept](const TextFiles::LineSink& line) {
-        for (const QString& l : kept)
-            line(l);
-        types.proKazdyKod([&line](const QString& code) { line(code); });
-        return true;
-    });
+Status writeAllCodes(const std::filesystem::path& file, const QStringList& kept, const CColStrav& types,
+                     TextFormat format) {
+    return TextFiles::writeLines(
+        file,
+        [&types, &kept](const TextFiles::LineSink& line) {
+            for (const QString& l : kept)
+                line(l);
+            types.proKazdyKod([&line](const QString& code) { line(code); });
+            return true;
+        },
+        format);
 }
 
 } // namespace
@@ -36,7 +40,9 @@ Status zapisDenniSoubor(const std::filesystem::path& file, const QStringList& ne
         return Status::fail(
             QStringLiteral("Soubor %1 je jen pro čtení: příjem do něj nelze uložit.").arg(TextFiles::toQString(file)));
     }
-    return writeAllCodes(file, nezauctovane, types);
+    // In the format the file has: an appended UTF-8 file stays UTF-8, and the lines its start could not book keep
+    // their bytes.
+    return writeAllCodes(file, nezauctovane, types, TextFiles::formatOf(file));
 }
 
 std::filesystem::path cestaVycetky(const std::filesystem::path& dayFile) {

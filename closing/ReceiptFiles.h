@@ -24,7 +24,8 @@ class CColStrav;
 bool jenProCteni(const std::filesystem::path& file);
 
 // Replaces the day data file with the codes of the receipt, one per line, after the lines of the appended file
-// that the receipt's start could not book (they stay as they were). A read-only file is refused.
+// that the receipt's start could not book (they stay as they were, byte for byte), in the format the file has (a new
+// file: Windows-1250). A read-only file is refused.
 Status zapisDenniSoubor(const std::filesystem::path& file, const QStringList& nezauctovane, const CColStrav& types);
 
 // The statement file of a day data file: its path with "vyc" in place of the last three characters.

@@ -45,7 +45,19 @@ QStringList ExportProSpolecnosti(const QString& prefix, const CColStrav& types) 
 
 Status ExportProSpolecnosti(const QString& prefix, QIODevice& out, const CColStrav& types, TextEncoding enc) {
     for (const QString& line : ExportProSpolecnosti(prefix, types)) {
-        const QByteArray bytes = encodeText(line + QStringLiteral("\r\n"), enc);
+        QByteArray bytes;
+        TextEncoder encoder{TextFormat(enc)};
+        encoder.append(bytes, line + QStringLiteral("\r\n"));
+        encoder.finish(bytes);
+        if (const auto& character = encoder.lacking()) {
+            // Refused, as every writer of text refuses it: a '?' would stand for the character.
+            const auto* file = qobject_cast<const QFileDevice*>(&out);
+            return Status::fail(QStringLiteral("Nelze zapsat export pro společnost %1 do souboru %2: řádek „%3“ "
+                                               "obsahuje znak „%4“, který kódování souboru (%5) nemá.")
+                                    .arg(prefix,
+                                         file ? QDir::toNativeSeparators(file->fileName()) : QStringLiteral("(výstup)"),
+                                         line, *character, encodingName(enc)));
+        }
         errno = 0;
         if (out.write(bytes) != bytes.size()) {
             // A write cut short leaves no error on the device: the errno saved at once tells why.

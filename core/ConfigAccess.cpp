@@ -76,11 +76,7 @@ Status Config::zapis(const QList<ProfileFile::Entry>& keys) const {
 }
 
 QString Config::chybaZnaku(const QString& co, const QString& text) const {
-    const std::optional<QString> znak = firstUnencodable(text, ProfileFile::encoding(m_iniFile));
-    if (!znak)
-        return {};
-    return QStringLiteral("%1 obsahuje znak „%2“, který soubor nastavení %3 neumí uložit (zapsal by se jako „?“).")
-        .arg(co, *znak, TextFiles::toQString(m_iniFile));
+    return TextFiles::boxRefusal(co, text, m_iniFile, ProfileFile::encoding(m_iniFile));
 }
 
 bool Config::maKurzEuro() const {

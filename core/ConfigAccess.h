@@ -63,9 +63,9 @@ public:
     // Writes the keys as one change of the configuration file: all of them, or none when any cannot be written.
     Status zapis(const QList<ProfileFile::Entry>& keys) const;
     // Why the configuration file cannot store the text as it stands: its encoding (Windows-1250 for a new file)
-    // lacks a character of it, which a write would store as "?". `co` names where the text was typed, as the
-    // sentence starts ("Pole „Hlavička“"). Empty when the file can store it. Every editor of the file's values
-    // asks this before it takes a typed text.
+    // lacks a character of it, which the write would refuse. `co` names where the text was typed, as the sentence
+    // starts ("Pole „Hlavička“"). Empty when the file can store it. Every editor of the file's values asks this
+    // before it takes a typed text (TextFiles::boxRefusal).
     QString chybaZnaku(const QString& co, const QString& text) const;
     // Whether [Data] kurzEuro is configured (a sentinel read). EUR mode asks at every valuation: a configured
     // rate is kept, and the file is looked at again only after a write through zapis, another configuration

@@ -324,7 +324,22 @@ QByteArray DataFileText::bytes() const {
     return out;
 }
 
+std::optional<DataFileText::Unencodable> DataFileText::firstUnencodable() const {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i] >= 0)
+            continue;
+        if (auto character = trv::firstUnencodable(m_changed[size_t(-1 - m_lines[i])].text, m_encoding))
+            return Unencodable{qsizetype(i), std::move(*character)};
+    }
+    return std::nullopt;
+}
+
 Status DataFileText::save(const std::filesystem::path& file) const {
+    if (const auto lacking = firstUnencodable()) {
+        return Status(TextFiles::cannotHold(QStringLiteral("Nelze uložit soubor"), file,
+                                            QStringLiteral("řádek %1").arg(lacking->line + 1), lacking->character,
+                                            m_encoding));
+    }
     return TextFiles::writeBytes(file, bytes());
 }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace trv {
@@ -65,7 +66,15 @@ public:
     // had, then the lines in the file's encoding, each ended but the last: a line not changed keeps its bytes and
     // its own line end, a line written ends in CR LF.
     QByteArray bytes() const;
-    // Writes bytes() to the file through a temporary file.
+    // The first line the operator wrote that holds a character the file's encoding cannot (lines read keep their
+    // own bytes): its index and the character; nullopt when the file holds every line.
+    struct Unencodable {
+        qsizetype line;
+        QString character;
+    };
+    std::optional<Unencodable> firstUnencodable() const;
+    // Writes bytes() to the file through a temporary file. A line that holds a character the file's encoding cannot
+    // is refused, naming the file, the line and the character: bytes() would write '?' for it.
     Status save(const std::filesystem::path& file) const;
 
 private:

@@ -47,7 +47,12 @@ Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QS
         block.append(code);
         block.append(QStringLiteral("\r\n"));
     }
-    bytes.append(encodeText(block, TextEncoding::Windows1250));
+    // In the file's own encoding, refused when it cannot hold a code: never a '?' for a character.
+    const TextFormat format = bytes.isEmpty() ? TextFormat() : formatOf(findEncoding(bytes));
+    const Result<QByteArray> encoded = TextFiles::encode(path, block, format, bytes.isEmpty());
+    if (!encoded)
+        return Status::from(encoded);
+    bytes.append(encoded.value());
 
     // The kind first: a kind kept beside a file that did not get its package values nothing, while a package
     // written without its kind would be valued plain.

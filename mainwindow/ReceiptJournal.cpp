@@ -46,6 +46,7 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
     m_before = m_created ? QByteArray() : now;
     // An appended-to file whose last line has no line end would glue the first code to it.
     m_needsBreak = !now.isEmpty() && !now.endsWith('\n');
+    m_format = formatOf(findEncoding(now));
     // Its codes are safe in the file, but its statement and exports come only with the save: a crash before it
     // must be told at the next start. A mode without a closing save (neither STD nor AUT) has nothing to take up:
     // its day file, written code by code, is the receipt's whole output, and a record another mode left stays for
@@ -182,7 +183,7 @@ void ReceiptJournal::obnov(const CColStrav& types) {
     // The rewrite replaces the file: the open one would be the old one.
     closeFile();
     // Lines the start could not book are the file's as much as the codes: they stay.
-    report(TextFiles::writeLines(m_file, m_receipt.nezauctovane + types.kodyVsechTypu()));
+    report(TextFiles::writeLines(m_file, m_receipt.nezauctovane + types.kodyVsechTypu(), m_format));
     m_needsBreak = false;
 }
 
@@ -227,8 +228,11 @@ Status ReceiptJournal::appendLine(const QString& line) {
             return failed(SystemErrors::describe(m_out, savedErrno));
         }
     }
-    QByteArray bytes = m_encoder.encode(line);
-    bytes.append("\r\n");
+    // Added after what the file holds: without a byte-order mark, in the file's own encoding.
+    const Result<QByteArray> encoded = TextFiles::encode(m_file, line + QStringLiteral("\r\n"), m_format, false);
+    if (!encoded.ok())
+        return Status(encoded.error());
+    const QByteArray& bytes = encoded.value();
     const qint64 before = m_out.pos();
     errno = 0;
     if (m_out.write(bytes) != bytes.size()) {

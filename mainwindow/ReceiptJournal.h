@@ -3,11 +3,11 @@
 #include "core/Receipt.h"
 #include "core/ReceiptRecord.h"
 #include "platform/Result.h"
+#include "platform/TextCodec.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
-#include <QStringEncoder>
 #include <QString>
 
 #include <filesystem>
@@ -74,7 +74,7 @@ public:
     // Appends one code that is already booked (package mode books before it values).
     void zapis(const QString& kod);
     // Codes left memory: the file becomes the codes `types` holds, after the lines of an appended file that its
-    // start could not book (Receipt::nezauctovane), replaced whole.
+    // start could not book (Receipt::nezauctovane), replaced whole in the format the file was read in.
     void obnov(const CColStrav& types);
 
     // What a Storno of the receipt would do to its file.
@@ -112,7 +112,9 @@ private:
     // Open for appending while the receipt runs; each line goes to the system at once (unbuffered), so a
     // killed program leaves it on disk.
     QFile m_out;
-    QStringEncoder m_encoder{"windows-1250"};
+    // The file keeps the format it was read in (a UTF-8 file stays UTF-8): the lines its start could not book are
+    // written back with their own bytes, and the codes added to them in the same encoding.
+    TextFormat m_format;
 };
 
 } // namespace trv

@@ -532,8 +532,29 @@ QString IniDocument::toText() const {
 }
 
 Status IniDocument::save(const std::filesystem::path& file) const {
-    QByteArray bytes = m_utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    bytes += encodeText(toText(), m_encoding);
+    // Line by line, so that a character the file's encoding cannot hold is told with the key it stands in.
+    TextEncoder encoder(TextFormat(m_encoding, m_utf8Bom));
+    QByteArray bytes;
+    static const QString lineEnd = QStringLiteral("\r\n");
+    encoder.append(bytes, QStringView());
+    for (const Section& s : m_sections) {
+        for (qsizetype i = 0; i < s.lines.size(); ++i) {
+            encoder.append(bytes, s.lines.at(i));
+            encoder.append(bytes, lineEnd);
+            if (const auto& character = encoder.lacking()) {
+                const auto kv = keyLineOf(s.lines.at(i));
+                const QString section = s.hasHeader ? QStringLiteral(" v sekci [%1]").arg(s.name) : QString();
+                const QString where =
+                    kv && (!s.hasHeader || i > 0)
+                        ? QStringLiteral("klíč %1%2")
+                              .arg(QStringView(s.lines.at(i)).sliced(kv->keyFrom, kv->keyLength), section)
+                        : QStringLiteral("řádek „%1“").arg(s.lines.at(i));
+                return Status(
+                    TextFiles::cannotHold(QStringLiteral("Nelze uložit soubor"), file, where, *character, m_encoding));
+            }
+        }
+    }
+    encoder.finish(bytes);
     if (m_oddByte)
         bytes += *m_oddByte;
     return TextFiles::writeBytes(file, bytes);

@@ -64,7 +64,9 @@ public:
     };
     SectionView section(const QString& section) const;
 
-    /// Writes the whole document through a temporary file renamed over the old one.
+    /// Writes the whole document through a temporary file renamed over the old one. A line holding a character the
+    /// document's encoding cannot hold is refused, naming the file, the key (or line) and the character, and the file
+    /// stays as it was (TextFiles::cannotHold).
     Status save(const std::filesystem::path& file) const;
     TextEncoding encoding() const;
 

@@ -19,11 +19,7 @@ std::optional<QString> read(const std::filesystem::path& file, const QString& se
 }
 
 TextEncoding encoding(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return TextEncoding::Windows1250;
-    const auto bytes = TextFiles::readBytes(file);
-    return bytes.ok() ? findEncoding(bytes.value()).encoding : TextEncoding::Windows1250;
+    return TextFiles::formatOf(file).encoding;
 }
 
 Status write(const std::filesystem::path& file, const QString& section, const QString& key, const QString& value) {

@@ -24,7 +24,8 @@ std::optional<QString> read(const std::filesystem::path& file, const QString& se
 /// The encoding a write leaves the file in: the one it is read in, Windows-1250 for a new (or unreadable) file.
 TextEncoding encoding(const std::filesystem::path& file);
 
-/// Writes one key: creates the file, the section and the key as needed and keeps every other line.
+/// Writes one key: creates the file, the section and the key as needed and keeps every other line. A value the
+/// file's encoding cannot hold is refused as IniDocument::save refuses it; the file stays as it was.
 Status write(const std::filesystem::path& file, const QString& section, const QString& key, const QString& value);
 
 /// One key of a write of several keys.

@@ -298,14 +298,39 @@ DecodedText decodeText(const QByteArray& bytes) {
     return {decodeAs(QByteArrayView(bytes).sliced(found.bomSize), found.encoding), found.encoding};
 }
 
-TextEncoder::TextEncoder(TextEncoding enc)
-    : m_enc(enc) {}
+QString encodingName(TextEncoding enc) {
+    switch (enc) {
+    case TextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        return QStringLiteral("UTF-16");
+    case TextEncoding::Windows1250:
+        break;
+    }
+    return QStringLiteral("Windows-1250");
+}
+
+TextFormat formatOf(const FoundEncoding& found) {
+    return TextFormat(found.encoding, found.encoding == TextEncoding::Utf8 && found.bomSize > 0);
+}
+
+TextEncoder::TextEncoder(TextFormat format)
+    : m_enc(format.encoding), m_mark(format.encoding == TextEncoding::Utf8 && format.utf8Mark) {}
+
+void TextEncoder::lacks(QStringView character) {
+    if (!m_lacking)
+        m_lacking = character.toString();
+}
 
 void TextEncoder::append(QByteArray& out, QStringView piece) {
     const char16_t* src = reinterpret_cast<const char16_t*>(piece.utf16());
     const qsizetype n = piece.size();
     switch (m_enc) {
     case TextEncoding::Utf8: {
+        if (!m_started && m_mark)
+            out.append("\xEF\xBB\xBF");
+        m_started = true;
         // As QString::toUtf8 encodes: a character outside the BMP in four bytes, a lone surrogate half as '?'.
         qsizetype at = out.size();
         out.resize(at + 3 * n + 4);
@@ -323,6 +348,7 @@ void TextEncoder::append(QByteArray& out, QStringView piece) {
                     dst[at++] = char(0x80 | (u & 0x3F));
                     continue;
                 }
+                lacks(QStringView(&high, 1));
                 dst[at++] = '?';
             }
             if (c < 0x80) {
@@ -333,6 +359,7 @@ void TextEncoder::append(QByteArray& out, QStringView piece) {
             } else if (QChar::isHighSurrogate(c)) {
                 m_pendingHigh = c;
             } else if (QChar::isLowSurrogate(c)) {
+                lacks(QStringView(src + i, 1));
                 dst[at++] = '?';
             } else {
                 dst[at++] = char(0xE0 | (c >> 12));
@@ -352,7 +379,18 @@ void TextEncoder::append(QByteArray& out, QStringView piece) {
             putUtf16(out, &kMark, 1, little, none);
         }
         m_started = true;
+        // A surrogate half without its partner reads back as bytes of its own, not as itself. The units kept for
+        // bytes a file held that were no character (kByteMark) are written back as those bytes: they are the file's.
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i];
+            const bool afterHigh = i == 0 ? m_afterHigh : QChar::isHighSurrogate(src[i - 1]);
+            if (afterHigh && !QChar::isLowSurrogate(c))
+                lacks(QStringView(i == 0 ? &m_pendingHigh : src + i - 1, 1));
+            else if (!afterHigh && QChar::isLowSurrogate(c) && !isByteMark(c))
+                lacks(QStringView(src + i, 1));
+        }
         putUtf16(out, src, n, little, m_afterHigh);
+        m_pendingHigh = m_afterHigh ? (n > 0 ? src[n - 1] : m_pendingHigh) : 0;
         return;
     }
     case TextEncoding::Windows1250:
@@ -364,9 +402,17 @@ void TextEncoder::append(QByteArray& out, QStringView piece) {
     const auto& t = table();
     qsizetype i = 0;
     // The low half of a character whose high half ended the last piece: that character is already its '?'.
-    if (m_pendingHigh && n > 0 && QChar::isLowSurrogate(src[0]))
-        i = 1;
-    m_pendingHigh = 0;
+    if (m_pendingHigh) {
+        if (n > 0 && QChar::isLowSurrogate(src[0])) {
+            const char16_t pair[2] = {m_pendingHigh, src[0]};
+            lacks(QStringView(pair, 2));
+            i = 1;
+        } else if (n > 0) {
+            lacks(QStringView(&m_pendingHigh, 1));
+        }
+    }
+    if (n > 0)
+        m_pendingHigh = 0;
     for (; i < n; ++i) {
         // Nearly every line of the program's files is plain ASCII, and a line with a Czech name in it mostly so:
         // runs of four ASCII characters are narrowed without the table.
@@ -383,22 +429,34 @@ void TextEncoder::append(QByteArray& out, QStringView piece) {
         if (i == n)
             break;
         const char16_t c = src[i];
-        if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < n && QChar::isLowSurrogate(src[i + 1]))
+        const char byte = t.fromUnicode[c];
+        // Every character of the table has a byte other than '?', but '?' itself, which is ASCII.
+        if (byte == '?' && c >= 0x80) {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+                lacks(QStringView(src + i, 2));
                 ++i;
-            else if (i + 1 == n)
-                m_pendingHigh = c;
+            } else if (QChar::isHighSurrogate(c) && i + 1 == n) {
+                m_pendingHigh = c; // its partner may start the next piece
+            } else {
+                lacks(QStringView(src + i, 1));
+            }
         }
-        dst[at++] = t.fromUnicode[c];
+        dst[at++] = byte;
     }
     out.resize(at);
 }
 
 void TextEncoder::finish(QByteArray& out) {
     // A high surrogate half that ended the text: alone, so '?' (in Windows-1250 it is written already).
+    if (m_pendingHigh)
+        lacks(QStringView(&m_pendingHigh, 1));
     if (m_enc == TextEncoding::Utf8 && m_pendingHigh)
         out.append('?');
+    if (m_enc == TextEncoding::Utf8 && !m_started && m_mark)
+        out.append("\xEF\xBB\xBF");
+    m_started = true;
     m_pendingHigh = 0;
+    m_afterHigh = false;
 }
 
 QByteArray encodeText(const QString& text, TextEncoding enc) {
@@ -414,27 +472,13 @@ QByteArray encodeText(const QString& text, TextEncoding enc) {
     return encodeWindows1250(text);
 }
 
-namespace {
-
-bool holdsWhole(const QString& text, TextEncoding enc) {
-    const QByteArray bytes = encodeText(text, enc);
-    const FoundEncoding mark = byteOrderMark(bytes);
-    return decodeAs(QByteArrayView(bytes).sliced(mark.encoding == enc ? mark.bomSize : 0), enc) == text;
-}
-
-} // namespace
-
 std::optional<QString> firstUnencodable(const QString& text, TextEncoding enc) {
-    if (holdsWhole(text, enc))
-        return std::nullopt;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const QString c = text.sliced(i, n);
-        if (!holdsWhole(c, enc))
-            return c;
-        i += n;
-    }
-    return text; // only together do its characters fail (not met in practice): the text is named whole
+    // What a writer would find lacking: the one definition of a character a file cannot hold.
+    QByteArray ignored;
+    TextEncoder encoder(enc);
+    encoder.append(ignored, text);
+    encoder.finish(ignored);
+    return encoder.lacking();
 }
 
 } // namespace trv

@@ -53,7 +53,9 @@ QString decodeAs(QByteArrayView body, TextEncoding enc);
 /// text back gives the original bytes.
 DecodedText decodeText(const QByteArray& bytes);
 
-/// Encodes text; characters that Windows-1250 cannot hold become '?'. UTF-16 starts with its byte-order mark,
+/// Encodes text; characters that Windows-1250 cannot hold become '?'. A writer of files never writes such a '?':
+/// it encodes through a TextEncoder and refuses the text its encoder found lacking (TextFiles does this for every
+/// text it writes). UTF-16 starts with its byte-order mark,
 /// without which it would not be read back as UTF-16; UTF-8 gets none (the caller adds it where the file had it).
 QByteArray encodeText(const QString& text, TextEncoding enc);
 
@@ -62,21 +64,44 @@ QByteArray encodeText(const QString& text, TextEncoding enc);
 /// character outside the BMP is two units. nullopt when the file holds the whole text.
 std::optional<QString> firstUnencodable(const QString& text, TextEncoding enc);
 
+/// The name of an encoding as the operator's messages give it: "Windows-1250", "UTF-8", "UTF-16".
+QString encodingName(TextEncoding enc);
+
+/// How a file's text is written: its encoding and, for UTF-8, whether the file starts with a byte-order mark (a
+/// UTF-16 file always does, or it would not be read back as UTF-16). A file is written back in the format it was
+/// read in (formatOf); an encoding alone is that encoding without a UTF-8 mark.
+struct TextFormat {
+    TextEncoding encoding = TextEncoding::Windows1250;
+    bool utf8Mark = false;
+    TextFormat(TextEncoding enc = TextEncoding::Windows1250, bool mark = false) : encoding(enc), utf8Mark(mark) {}
+    bool operator==(const TextFormat&) const = default;
+};
+/// The format of bytes as findEncoding finds it.
+TextFormat formatOf(const FoundEncoding& found);
+
 /// Encodes a text piece by piece, each piece appended to the bytes given, as encodeText would encode the pieces
-/// joined: the byte-order mark of UTF-16 comes before the first piece, and a character split between two pieces
-/// is encoded whole. Used to write a file line by line without building its whole text first.
+/// joined: the byte-order mark of UTF-16 (and of UTF-8, when the format has one) comes before the first piece, and a
+/// character split between two pieces is encoded whole. Used to write a file line by line without building its
+/// whole text first. It notes the first character the encoding cannot hold (what firstUnencodable names), which it
+/// writes as '?': a writer asks lacking() and refuses the text rather than write it so.
 class TextEncoder {
 public:
-    explicit TextEncoder(TextEncoding enc);
+    explicit TextEncoder(TextFormat format);
     void append(QByteArray& out, QStringView piece);
     // After the last piece: what a character cut at the end of the text still owes.
     void finish(QByteArray& out);
+    // The first character of the pieces so far that the encoding cannot hold; nullopt while it holds them all.
+    const std::optional<QString>& lacking() const { return m_lacking; }
 
 private:
+    void lacks(QStringView character);
+
     TextEncoding m_enc;
+    bool m_mark;
     bool m_started = false;
     char16_t m_pendingHigh = 0; // a high surrogate half that ended the last piece
     bool m_afterHigh = false;   // UTF-16: the last unit put was a high surrogate half
+    std::optional<QString> m_lacking;
 };
 
 /// Windows-1250 bytes as text, one character per byte (NUL bytes included), by table.

@@ -420,11 +420,60 @@ Result<QStringList> readLines(const fs::path& file) {
     return lines;
 }
 
-Status writeAll(const fs::path& file, const QString& text, TextEncoding enc) {
-    return writeBytes(file, encodeText(text, enc));
+TextFormat formatOf(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return TextEncoding::Windows1250;
+    const auto bytes = readBytes(file);
+    return bytes.ok() ? trv::formatOf(findEncoding(bytes.value())) : TextFormat(TextEncoding::Windows1250);
 }
 
-Status writeLines(const fs::path& file, const QStringList& lines, TextEncoding enc) {
+Error cannotHold(const QString& operation, const fs::path& file, const QString& where, const QString& character,
+                 TextEncoding enc) {
+    return fileError(operation, file,
+                     QStringLiteral("%1 obsahuje znak „%2“, který kódování souboru (%3) nemá.")
+                         .arg(where, character, encodingName(enc)))
+        .error();
+}
+
+QString boxRefusal(const QString& box, const QString& text, const fs::path& file, TextEncoding enc) {
+    const std::optional<QString> character = firstUnencodable(text, enc);
+    if (!character)
+        return {};
+    return QStringLiteral("%1 obsahuje znak „%2“, který soubor %3 (kódování %4) neumí uložit.")
+        .arg(box, *character, toQString(file), encodingName(enc));
+}
+
+namespace {
+
+Result<QByteArray> encodeAs(const QString& operation, const fs::path& file, const QString& text, TextFormat format,
+                            bool atStart) {
+    QByteArray bytes;
+    TextEncoder encoder(atStart ? format : TextFormat(format.encoding));
+    encoder.append(bytes, text);
+    encoder.finish(bytes);
+    if (const auto& character = encoder.lacking())
+        return cannotHold(operation, file, QStringLiteral("text"), *character, format.encoding);
+    // UTF-16 text starts with its byte-order mark, which belongs only at the start of the file.
+    if (!atStart && (format.encoding == TextEncoding::Utf16LE || format.encoding == TextEncoding::Utf16BE))
+        bytes.remove(0, 2);
+    return bytes;
+}
+
+} // namespace
+
+Result<QByteArray> encode(const fs::path& file, const QString& text, TextFormat format, bool atStart) {
+    return encodeAs(kCannotSave, file, text, format, atStart);
+}
+
+Status writeAll(const fs::path& file, const QString& text, TextFormat format) {
+    const Result<QByteArray> bytes = encode(file, text, format);
+    if (!bytes.ok())
+        return bytes.error();
+    return writeBytes(file, bytes.value());
+}
+
+Status writeLines(const fs::path& file, const QStringList& lines, TextFormat format) {
     return writeLines(
         file,
         [&](const LineSink& line) {
@@ -432,26 +481,35 @@ Status writeLines(const fs::path& file, const QStringList& lines, TextEncoding e
                 line(l);
             return true;
         },
-        enc);
+        format);
 }
 
-Status writeLines(const fs::path& file, const std::function<bool(const LineSink&)>& produceLines, TextEncoding enc) {
+Status writeLines(const fs::path& file, const std::function<bool(const LineSink&)>& produceLines, TextFormat format) {
     // Encoded a piece at a time as it is written: a save of tens of thousands of lines never holds the whole
     // text, only a buffer of its bytes.
     constexpr qsizetype kPiece = 1 << 16;
+    std::optional<Error> refused;
     const auto produce = [&](const std::function<bool(QByteArrayView)>& put) {
-        TextEncoder encoder(enc);
+        TextEncoder encoder(format);
         QByteArray buffer;
         buffer.reserve(kPiece + 1024);
         static const QString lineEnd = QStringLiteral("\r\n");
         // UTF-16's byte-order mark is there even when there are no lines.
         encoder.append(buffer, QStringView());
         bool written = true; // once a piece fails, the rest of the lines are not encoded
+        qint64 number = 0;
         const bool made = produceLines([&](QStringView line) {
             if (!written)
                 return;
+            ++number;
             encoder.append(buffer, line);
-            encoder.append(buffer, lineEnd);
+            encoder.append(buffer, lineEnd); // which settles a surrogate half that ended the line
+            if (const auto& character = encoder.lacking()) {
+                refused =
+                    cannotHold(kCannotSave, file, QStringLiteral("řádek %1").arg(number), *character, format.encoding);
+                written = false;
+                return;
+            }
             if (buffer.size() >= kPiece) {
                 written = put(buffer);
                 buffer.resize(0);
@@ -462,27 +520,31 @@ Status writeLines(const fs::path& file, const std::function<bool(const LineSink&
         encoder.finish(buffer);
         return buffer.isEmpty() || put(buffer);
     };
-    if (const auto reason = replaceFile(file, produce))
+    const auto reason = replaceFile(file, produce);
+    if (refused)
+        return *refused;
+    if (reason)
         return fileError(kCannotSave, file, *reason);
     return Status::success();
 }
 
-Status appendLine(const fs::path& file, const QString& line, TextEncoding enc) {
+Status appendLine(const fs::path& file, const QString& line, TextFormat format) {
     const QString operation = QStringLiteral("Nelze připsat řádek do souboru");
     std::error_code ec;
     if (fs::is_directory(file, ec))
         return fileError(operation, file, isFolder());
     const bool existed = fs::exists(file, ec);
+    const bool empty = !existed || fs::file_size(file, ec) == 0;
+    // Checked before the file is opened: a refused line leaves no file behind.
+    const Result<QByteArray> bytes = encodeAs(operation, file, line + QLatin1String("\r\n"), format, empty);
+    if (!bytes.ok())
+        return bytes.error();
     QFile f;
     if (const auto reason = openFile(f, file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return fileError(operation, file, *reason);
     const qint64 sizeBefore = f.size();
-    QByteArray bytes = encodeText(line + QLatin1String("\r\n"), enc);
-    // UTF-16 text starts with its byte-order mark, which belongs only at the start of the file.
-    if ((enc == TextEncoding::Utf16LE || enc == TextEncoding::Utf16BE) && sizeBefore > 0)
-        bytes.remove(0, 2);
     errno = 0;
-    if (f.write(bytes) != bytes.size()) {
+    if (f.write(bytes.value()) != bytes.value().size()) {
         const QString reason = writeFailure(f, errno);
         // No half line left behind for the next reader, and no empty file the append created.
         f.resize(sizeBefore);

@@ -73,18 +73,44 @@ template <typename F> void forEachLine(QStringView text, F&& f) {
 Result<DecodedText> readAll(const std::filesystem::path& file);
 /// The lines of the file as forEachLine gives them.
 Result<QStringList> readLines(const std::filesystem::path& file);
-Status writeAll(const std::filesystem::path& file, const QString& text, TextEncoding enc = TextEncoding::Windows1250);
+
+// Every writer of text below refuses a text with a character its file's encoding cannot hold (Windows-1250 lacks
+// most letters outside Central Europe) and leaves the file as it was, rather than write a '?' in its place: the
+// error names the file, the character, where it stands and the encoding.
+
+/// The format a write leaves the file in: the one it is read in (its encoding and UTF-8 byte-order mark), or
+/// Windows-1250, the encoding of the stored files, for a file that is missing or cannot be read.
+TextFormat formatOf(const std::filesystem::path& file);
+/// The error of a text refused for a character the file's format cannot hold: "<operation> <file>: <where> obsahuje
+/// znak „中“, který kódování souboru (Windows-1250) nemá." `where` says what holds it ("řádek 3", "klíč Nazev v
+/// sekci [Typ1]").
+Error cannotHold(const QString& operation, const std::filesystem::path& file, const QString& where,
+                 const QString& character, TextEncoding enc);
+/// Why a box's text cannot go into the file: "<box> obsahuje znak „中“, který soubor <file> (kódování Windows-1250)
+/// neumí uložit."; empty when the file holds the whole text. What every window tells, naming its box, before it
+/// writes a typed text.
+QString boxRefusal(const QString& box, const QString& text, const std::filesystem::path& file, TextEncoding enc);
+/// The bytes of the text in the format given, as a write puts them in the file; without the byte-order mark when
+/// `atStart` is false (a text added after others). The error of cannotHold ("Nelze uložit soubor", the text) when the
+/// format cannot hold one of its characters.
+Result<QByteArray> encode(const std::filesystem::path& file, const QString& text, TextFormat format,
+                          bool atStart = true);
+
+Status writeAll(const std::filesystem::path& file, const QString& text, TextFormat format = TextEncoding::Windows1250);
 /// CR LF after each line.
 Status writeLines(const std::filesystem::path& file, const QStringList& lines,
-                  TextEncoding enc = TextEncoding::Windows1250);
+                  TextFormat format = TextEncoding::Windows1250);
 /// Hands each line on as it is made: the writer encodes it at once, so no list of the lines is ever held.
 using LineSink = std::function<void(QStringView)>;
 /// As writeLines, with the lines made by `produce`, which hands them to the sink and returns false to give up: the
-/// file then stays as it was and the status is a failure.
+/// file then stays as it was and the status is a failure. A line the format cannot hold ends the write so too (the
+/// lines after it are not encoded), naming the line by its number.
 Status writeLines(const std::filesystem::path& file, const std::function<bool(const LineSink&)>& produce,
-                  TextEncoding enc = TextEncoding::Windows1250);
-/// Appends the line and CR LF; creates the file when missing.
-Status appendLine(const std::filesystem::path& file, const QString& line, TextEncoding enc = TextEncoding::Windows1250);
+                  TextFormat format = TextEncoding::Windows1250);
+/// Appends the line and CR LF; creates the file when missing. The byte-order mark of the format goes only into a
+/// file that was empty.
+Status appendLine(const std::filesystem::path& file, const QString& line,
+                  TextFormat format = TextEncoding::Windows1250);
 Status copy(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite);
 Status move(const std::filesystem::path& from, const std::filesystem::path& to);
 Status remove(const std::filesystem::path& file);

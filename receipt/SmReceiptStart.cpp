@@ -228,6 +228,44 @@ SmReceiptStart::Outcome SmReceiptStart::checkDepot(const SmReceiptInput& input) 
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
+std::optional<QString> SmReceiptStart::statementTextRefusal(const std::filesystem::path& folder,
+                                                            const SmReceiptInput& input) const {
+    // The texts the statement records carry as typed: the depot ids in depot mode; SM and operator of a new file
+    // (an appended file's come from its name).
+    std::vector<std::pair<const char*, QString>> boxes;
+    if (m_state.sw.gFDepo)
+        boxes = {{"Depo", input.depo}, {"IdentObalky", input.identObalky}};
+    std::filesystem::path dayFile;
+    switch (input.mode) {
+    case SmReceiptInput::Mode::NewFile:
+        boxes.insert(boxes.end(), {{"SM", input.sm}, {"Operator", input.operator_}});
+        if (const Result<QString> name = fileName(input); name.ok())
+            dayFile = folder / name.value().toStdU16String();
+        break;
+    case SmReceiptInput::Mode::Barcode:
+        dayFile = folder / TextFiles::toPath(kBarcodeFileName);
+        break;
+    case SmReceiptInput::Mode::Append:
+        dayFile = folder / TextFiles::toPath(input.chosenFile);
+        break;
+    case SmReceiptInput::Mode::None:
+        break;
+    }
+    if (dayFile.empty() || dayFile == folder)
+        return std::nullopt; // the start refuses the entries for another reason first
+    const std::filesystem::path statement = std::filesystem::path(dayFile).replace_extension("vyc");
+    for (const auto& [label, typed] : boxes) {
+        QString box = text(label).trimmed();
+        if (box.endsWith(u':'))
+            box.chop(1);
+        const QString refusal = TextFiles::boxRefusal(QStringLiteral("Pole „%1“").arg(box.trimmed()), typed, statement,
+                                                      TextEncoding::Windows1250);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return std::nullopt;
+}
+
 Receipt SmReceiptStart::newReceipt(const SmReceiptInput& input, const std::filesystem::path& file, bool created,
                                    Receipt::Start start) const {
     Receipt receipt = ReceiptStartSteps::novyPrijem(m_state, start, file, created, m_clock.today());
@@ -257,6 +295,8 @@ SmReceiptStart::Outcome SmReceiptStart::start(const SmReceiptInput& input) {
         if (Outcome checked = checkDepot(input); checked.kind != Kind::Started)
             return checked;
     }
+    if (const std::optional<QString> refusal = statementTextRefusal(folder.value(), input))
+        return refused(*refusal);
 
     switch (input.mode) {
     case SmReceiptInput::Mode::Barcode:

@@ -114,6 +114,9 @@ public:
 private:
     Result<std::filesystem::path> dataFolder() const;
     Outcome checkDepot(const SmReceiptInput& input);
+    // The refusal of a typed text that the statement file of the receipt (written anew at each save, in
+    // Windows-1250) cannot hold, naming its box; nullopt when it holds them all or nothing typed goes there.
+    std::optional<QString> statementTextRefusal(const std::filesystem::path& folder, const SmReceiptInput& input) const;
     // The receipt this start makes of `file` (ReceiptStartSteps::novyPrijem) with the entries: of the document kind,
     // hand-over date, depot ids and customer entered.
     Receipt newReceipt(const SmReceiptInput& input, const std::filesystem::path& file, bool created,

@@ -59,6 +59,11 @@ Result<QString> CodeMasks::nacti(const QString& soubor) const {
     return lines.value().front();
 }
 
+QString CodeMasks::chybaZnaku(const QString& pole, const std::filesystem::path& file, const QString& maska) {
+    // The text the file gets: a character past the sixteenth is never written.
+    return TextFiles::boxRefusal(pole, DoplnMasku(maska), file, TextEncoding::Windows1250);
+}
+
 Status CodeMasks::uloz(const std::filesystem::path& file, const QString& maska) const {
     std::error_code ec;
     if (!std::filesystem::is_directory(m_folder, ec))

@@ -37,6 +37,9 @@ public:
 
     // The first line of a mask file; an error when the file is missing, unreadable or empty.
     Result<QString> nacti(const QString& soubor) const;
+    // Why the mask typed in the box named `pole` cannot go into the file: its 16 characters hold one Windows-1250
+    // lacks (TextFiles::boxRefusal). Empty when it can.
+    static QString chybaZnaku(const QString& pole, const std::filesystem::path& file, const QString& maska);
     // Writes the mask brought to 16 characters, without a line end, in Windows-1250, replacing the file.
     // An error when the folder does not exist (60001, "Neexistující cesta.") or the write fails.
     Status uloz(const std::filesystem::path& file, const QString& maska) const;

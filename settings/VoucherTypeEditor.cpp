@@ -104,6 +104,25 @@ Status uloz(const StravPolozky& p, CStrav& t) {
     return Status::success();
 }
 
+std::optional<ChybnyZnak> chybnyZnak(const StravPolozky& p, const std::filesystem::path& definitionFile) {
+    // The boxes written to the file as typed; the numbers are written as digits, which every encoding holds.
+    const struct {
+        QString StravPolozky::*box;
+        const char* label;
+    } texts[] = {{&StravPolozky::nazev, "Název"},
+                 {&StravPolozky::pripona, "Přípona souboru"},
+                 {&StravPolozky::cesta, "Cesta k souborům"},
+                 {&StravPolozky::expTyp, "Typ exportu"}};
+    const TextEncoding encoding = TextFiles::formatOf(definitionFile).encoding;
+    for (const auto& t : texts) {
+        const QString refusal = TextFiles::boxRefusal(QStringLiteral("Pole „%1“").arg(QString::fromUtf8(t.label)),
+                                                      p.*(t.box), definitionFile, encoding);
+        if (!refusal.isEmpty())
+            return ChybnyZnak{t.box, refusal};
+    }
+    return std::nullopt;
+}
+
 void kopiruj(const CStrav& from, CStrav& to) {
     to.Nazev = from.Nazev;
     for (const IntField& f : kIntFields)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 
 #include <memory>
 
@@ -36,6 +37,15 @@ StravPolozky novePolozky();
 // numbers in the 32-bit range, commission and VAT numbers with "," or "." as decimal separator. An error
 // names the first box at fault and its text; the type is then unchanged.
 Status uloz(const StravPolozky& p, CStrav& type);
+
+// The first text box of the type whose text the definition file cannot hold in its encoding, with the refusal that
+// names the box, the character and the file; nullopt when the file holds them all. The dialog asks it at OK, before
+// the type takes the texts: a type in force is one the file can keep.
+struct ChybnyZnak {
+    QString StravPolozky::*box;
+    QString zprava;
+};
+std::optional<ChybnyZnak> chybnyZnak(const StravPolozky& p, const std::filesystem::path& definitionFile);
 
 // Copies the fourteen fields from one type to another; nothing else of either changes.
 void kopiruj(const CStrav& from, CStrav& to);

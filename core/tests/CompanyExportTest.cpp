@@ -61,6 +61,16 @@ TEST_F(CompanyExportTest, FailedWriteIsReported) {
     ASSERT_FALSE(st.ok());
     EXPECT_TRUE(st.message().contains(path)) << st.message().toStdString();
 
+    // A code the export's encoding cannot hold is refused, naming it, never written as '?'.
+    book(sod, QString::fromUtf8("1111中222333344"));
+    QBuffer buffer;
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    const Status refused = ExportProSpolecnosti(QStringLiteral("SOD"), buffer, *types);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains(QString::fromUtf8("znak „中“"))) << refused.message().toStdString();
+    EXPECT_FALSE(buffer.data().contains('?'));
+    sod->Polozky->Remove(2);
+
     // Nothing to write is no error, even on a device that takes nothing.
     EXPECT_TRUE(ExportProSpolecnosti(QStringLiteral("CHE"), file, *types).ok());
 

@@ -2,6 +2,7 @@
 
 #include "datafiles/tests/DataFilesFixture.h"
 #include "platform/Progress.h"
+#include "platform/TextFiles.h"
 
 #include <QFile>
 
@@ -101,6 +102,35 @@ TEST_F(DataFileTextTest, LinesAddedAndRemovedAreWrittenAsTheyStand) {
     EXPECT_EQ(text.lineCount(), 1);
     ASSERT_TRUE(text.save(data / "150121_001_01_1.txt").ok());
     EXPECT_EQ(readData("150121_001_01_1.txt"), "");
+}
+
+// A line typed with a character the file's encoding cannot hold is refused by the save, naming the file, the line
+// and the character: the file stays as it was, never with a '?'. Lines read keep their bytes whatever they hold, and
+// a UTF-8 file takes the typed line.
+TEST_F(DataFileTextTest, ASaveRefusesATypedLineTheFileCannotHold) {
+    const QString typed = QString::fromUtf8("3333 中");
+    for (const QByteArray& before :
+         {QByteArray("1111\r\n\x81\x98 read\r\n"), QByteArray("1111\r\n\xE4\xB8\xAD read\r\n")}) {
+        writeData("150121_001_01_1.txt", before);
+        auto loaded = DataFileText::load(data / "150121_001_01_1.txt");
+        ASSERT_TRUE(loaded.ok());
+        DataFileText& text = loaded.value();
+        text.insertLine(2, typed);
+        const Status saved = text.save(data / "150121_001_01_1.txt");
+        if (text.encoding() == TextEncoding::Windows1250) {
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.message(),
+                      QStringLiteral("Nelze uložit soubor %1: řádek 3 obsahuje znak „中“, který kódování "
+                                     "souboru (Windows-1250) nemá.")
+                          .arg(TextFiles::toQString(data / "150121_001_01_1.txt")));
+            EXPECT_EQ(readData("150121_001_01_1.txt"), before);
+            ASSERT_TRUE(text.firstUnencodable());
+            EXPECT_EQ(text.firstUnencodable()->line, 2);
+        } else {
+            ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
+            EXPECT_EQ(readData("150121_001_01_1.txt"), before + typed.toUtf8() + "\r\n");
+        }
+    }
 }
 
 // A save after edits writes each line not changed with its own bytes and its own line end (CR LF, LF or a lone

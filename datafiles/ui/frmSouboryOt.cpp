@@ -79,6 +79,15 @@ void frmSouboryOt::btnUloz_Click() {
         m_prompts.error(why);
         return;
     }
+    // A line typed with a character the file's encoding cannot hold is refused before the question: the operator
+    // corrects it, and the typing stays.
+    if (const auto lacking = m_text.firstUnencodable()) {
+        m_prompts.error(TextFiles::boxRefusal(QStringLiteral("Řádek %1 v editoru").arg(lacking->line + 1),
+                                              m_text.line(lacking->line), m_file, m_text.encoding()));
+        m_ui->rtbEdit->setCurrentIndex(m_ui->rtbEdit->model()->index(int(lacking->line), 0));
+        m_ui->rtbEdit->setFocus();
+        return;
+    }
     const QString path = TextFiles::toQString(m_file);
     if (TextFiles::exists(m_file) &&
         !m_prompts.askYesNo(QStringLiteral("Soubor ") + path + QStringLiteral(" již existuje.\r\nPřepsat jej ?")))

@@ -283,6 +283,8 @@ TEST(TextCodec, EncodingPieceByPieceGivesTheBytesOfTheWholeText) {
         }
         encoder.finish(pieces);
         EXPECT_EQ(pieces.toHex(), encodeText(whole, enc).toHex()) << int(enc);
+        // The first character written as '?' is noted whole: the pair where Windows-1250 lacks it, else the lone half.
+        EXPECT_EQ(encoder.lacking(), enc == TextEncoding::Windows1250 ? pair : QString(QChar(0xD83D))) << int(enc);
         // A character split between two pieces is still one character.
         QByteArray split;
         TextEncoder splitEncoder(enc);
@@ -290,12 +292,14 @@ TEST(TextCodec, EncodingPieceByPieceGivesTheBytesOfTheWholeText) {
         splitEncoder.append(split, QStringView(pair).sliced(1));
         splitEncoder.finish(split);
         EXPECT_EQ(split.toHex(), encodeText(pair, enc).toHex()) << int(enc);
+        EXPECT_EQ(splitEncoder.lacking(), enc == TextEncoding::Windows1250 ? std::optional(pair) : std::nullopt);
         // A text ending in half a character.
         QByteArray cut;
         TextEncoder cutEncoder(enc);
         cutEncoder.append(cut, QStringLiteral("a") + QChar(0xD83D));
         cutEncoder.finish(cut);
         EXPECT_EQ(cut.toHex(), encodeText(QStringLiteral("a") + QChar(0xD83D), enc).toHex()) << int(enc);
+        EXPECT_EQ(cutEncoder.lacking(), QString(QChar(0xD83D))) << int(enc);
     }
 }
 

@@ -1,8 +1,12 @@
 #include "platform/TextFiles.h"
 
+#include "platform/IniDocument.h"
+#include "platform/ProfileFile.h"
 #include "platform/tests/TempFolderTest.h"
 
 #include <QDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +129,99 @@ TEST_F(TextFilesTest, AppendLineCreatesTheFileAndAddsCrLf) {
     ASSERT_TRUE(TextFiles::appendLine(file, QStringLiteral("line 2")).ok());
     EXPECT_EQ(bytesOf(file), QByteArray("\xF8\xE1\x64\x65k 1\r\nline 2\r\n"));
     EXPECT_FALSE(TextFiles::appendLine(path("no-folder") / "x.txt", QStringLiteral("x")).ok());
+}
+
+// Every writer of text refuses a character its file cannot hold, naming the file, the character and where it stands,
+// and leaves the file as it was: no '?' ever stands for a typed character. A file that holds the character takes it.
+TEST_F(TextFilesTest, EveryTextWriterRefusesACharacterItsFileCannotHold) {
+    struct Writer {
+        const char* name;
+        std::function<Status(const fs::path&, const QString&, TextFormat)> write;
+        const char* where; // how the message says where the character stands
+    };
+    const std::vector<Writer> writers = {
+        {"writeAll", [](const fs::path& f, const QString& t, TextFormat fmt) { return TextFiles::writeAll(f, t, fmt); },
+         "text obsahuje"},
+        {"writeLines",
+         [](const fs::path& f, const QString& t, TextFormat fmt) {
+             return TextFiles::writeLines(f, {QStringLiteral("1"), t}, fmt);
+         },
+         "řádek 2 obsahuje"},
+        {"writeLines, line by line",
+         [](const fs::path& f, const QString& t, TextFormat fmt) {
+             return TextFiles::writeLines(
+                 f,
+                 [&t](const TextFiles::LineSink& line) {
+                     line(QStringLiteral("1"));
+                     line(QStringLiteral("2"));
+                     line(t);
+                     return true;
+                 },
+                 fmt);
+         },
+         "řádek 3 obsahuje"},
+        {"appendLine",
+         [](const fs::path& f, const QString& t, TextFormat fmt) { return TextFiles::appendLine(f, t, fmt); },
+         "text obsahuje"},
+        {"INI document",
+         [](const fs::path& f, const QString& t, TextFormat) {
+             auto doc = IniDocument::load(f);
+             doc.value().setValue(QStringLiteral("Typ1"), QStringLiteral("Nazev"), t);
+             return doc.value().save(f);
+         },
+         "klíč Nazev v sekci [Typ1] obsahuje"},
+        {"profile writer",
+         [](const fs::path& f, const QString& t, TextFormat) {
+             return ProfileFile::write(f, QStringLiteral("Typ1"), QStringLiteral("Nazev"), t);
+         },
+         "klíč Nazev v sekci [Typ1] obsahuje"},
+    };
+    const QByteArray windows1250 = "[Typ1]\r\nNazev=Alfa \xE8\xED\x73lo\r\n";
+    const QByteArray utf8 = "[Typ1]\r\nNazev=Alfa \xC4\x8D\xC3\xADslo\r\n";
+    const QString typed = QString::fromUtf8("Omega 中");
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        const fs::path file = writeBytes("typy.ini", windows1250);
+        const Status refused = w.write(file, typed, TextEncoding::Windows1250);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.message(), QStringLiteral("%1 %2: %3 znak „中“, který kódování souboru (Windows-1250) nemá.")
+                                         .arg(QString::fromUtf8(w.name) == QLatin1String("appendLine")
+                                                  ? QStringLiteral("Nelze připsat řádek do souboru")
+                                                  : QStringLiteral("Nelze uložit soubor"),
+                                              TextFiles::toQString(file), QString::fromUtf8(w.where)));
+        EXPECT_EQ(bytesOf(file).toHex(), windows1250.toHex());
+
+        const fs::path unicode = writeBytes("typy.ini", utf8);
+        ASSERT_TRUE(w.write(unicode, typed, TextEncoding::Utf8).ok());
+        EXPECT_TRUE(QString::fromUtf8(bytesOf(unicode)).contains(typed)) << bytesOf(unicode).toStdString();
+    }
+}
+
+// A file is written back in the format it was read in, a UTF-8 file's byte-order mark included; a new file is
+// Windows-1250.
+TEST_F(TextFilesTest, AFileIsWrittenBackInTheFormatItWasReadIn) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TextFormat format;
+    };
+    const std::vector<Case> cases = {
+        {"Windows-1250", "\xE8\xEDslo\r\n", TextEncoding::Windows1250},
+        {"UTF-8", "\xC4\x8D\xC3\xADslo\r\n", TextEncoding::Utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF\xC4\x8D\xC3\xADslo\r\n", TextFormat(TextEncoding::Utf8, true)},
+        {"UTF-16", QByteArray("\xFF\xFE\x0D\x01\xED\0s\0l\0o\0\r\0\n\0", 16), TextEncoding::Utf16LE},
+        {"plain ASCII", "cislo\r\n", TextEncoding::Windows1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = writeBytes("den.txt", c.bytes);
+        EXPECT_TRUE(TextFiles::formatOf(file) == c.format);
+        const auto lines = TextFiles::readLines(file);
+        ASSERT_TRUE(lines.ok());
+        ASSERT_TRUE(TextFiles::writeLines(file, lines.value(), TextFiles::formatOf(file)).ok());
+        EXPECT_EQ(bytesOf(file).toHex(), c.bytes.toHex());
+    }
+    EXPECT_TRUE(TextFiles::formatOf(path("missing.txt")) == TextFormat(TextEncoding::Windows1250));
 }
 
 TEST_F(TextFilesTest, WritingOverAFolderFailsAndLeavesIt) {

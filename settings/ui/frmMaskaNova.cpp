@@ -42,6 +42,14 @@ void frmMaskaNova::btnUloz_Click() {
         return;
     }
     const std::filesystem::path file = m_masks.souborNove(nazev);
+    // Before the question about an existing file: a mask the file cannot hold is corrected in its box first.
+    if (const QString problem =
+            CodeMasks::chybaZnaku(QStringLiteral("Pole „%1“").arg(m_ui->Frame1->title()), file, m_ui->txtMaska->text());
+        !problem.isEmpty()) {
+        m_prompts.message(chybaText(problem));
+        m_ui->txtMaska->setFocus();
+        return;
+    }
     std::error_code ec;
     if (std::filesystem::exists(file, ec) &&
         m_prompts.message(m_config.DejText(QStringLiteral("frmMaskaNova"), QStringLiteral("SoubExist")),

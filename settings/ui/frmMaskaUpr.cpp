@@ -35,6 +35,15 @@ frmMaskaUpr::frmMaskaUpr(const Config& config, Prompts& prompts, const CodeMasks
 frmMaskaUpr::~frmMaskaUpr() = default;
 
 void frmMaskaUpr::btnUloz_Click() {
+    // A mask the file cannot hold stays in its box for correction; the file keeps the mask it has.
+    if (const QString problem = CodeMasks::chybaZnaku(QStringLiteral("Pole „%1“").arg(m_ui->Frame1->title()),
+                                                      m_masks.soubor(m_soubor), m_ui->txtMaska->text());
+        !problem.isEmpty()) {
+        m_prompts.message(CodeMasks::hlaseni(m_config, QStringLiteral("frmMaskaUpr"), QStringLiteral("ChybaUkl"),
+                                             Error{0, problem}, QStringLiteral(", descr: ")));
+        m_ui->txtMaska->setFocus();
+        return;
+    }
     if (Status st = m_masks.uloz(m_masks.soubor(m_soubor), m_ui->txtMaska->text()); !st)
         m_prompts.message(CodeMasks::hlaseni(m_config, QStringLiteral("frmMaskaUpr"), QStringLiteral("ChybaUkl"),
                                              st.error(), QStringLiteral(", descr: ")));

@@ -1,6 +1,7 @@
 #include "settings/ui/frmStravPol.h"
 
 #include "core/AppState.h"
+#include "core/CColStrav.h"
 #include "core/CStrav.h"
 #include "platform/Prompts.h"
 #include "platform/ui/ControlText.h"
@@ -90,6 +91,23 @@ StravPolozky frmStravPol::polozky() const {
 void frmStravPol::cmdOK_Click() {
     if (m_type == nullptr)
         return;
+    // A text the definition file cannot hold is refused at its box, before the type in force takes it.
+    if (const auto chyba = m_state.gColStrav
+                               ? VoucherTypeEditor::chybnyZnak(polozky(), m_state.gColStrav->typStravIni())
+                               : std::nullopt) {
+        m_prompts.error(chyba->zprava);
+        const std::pair<QString StravPolozky::*, QLineEdit*> boxes[] = {{&StravPolozky::nazev, m_ui->txtNazev},
+                                                                        {&StravPolozky::pripona, m_ui->txtPrip},
+                                                                        {&StravPolozky::cesta, m_ui->txtPath},
+                                                                        {&StravPolozky::expTyp, m_ui->txtExpTyp}};
+        for (const auto& [member, box] : boxes) {
+            if (member == chyba->box) {
+                box->setFocus();
+                box->selectAll();
+            }
+        }
+        return;
+    }
     if (Status st = VoucherTypeEditor::uloz(polozky(), *m_type); !st) {
         m_prompts.error(st.message());
         return;

@@ -11,6 +11,7 @@
 #include "mainwindow/ui/tests/ReceiptDriving.h"
 #include "mainwindow/ui/tests/WholeProgramFixture.h"
 #include "platform/ProfileFile.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
 #include "testsupport/GuiTestHelpers.h"
 
@@ -430,6 +431,61 @@ TEST_F(RunningReceiptTest, LinesAnAppendCouldNotBookStayInItsFile) {
     EXPECT_TRUE(kept.contains(QStringLiteral("03210"))) << kept.join(u' ').toStdString();
     EXPECT_EQ(kept.size(), 5);
     EXPECT_FALSE(recorded());
+}
+
+// An appended file keeps the encoding it was read in, and the lines its start could not book keep their bytes: at the
+// check statement's way back to reading and at the save, whatever characters those lines hold (letters Windows-1250
+// lacks, bytes it leaves undefined). The codes read meanwhile are written in the file's own encoding.
+TEST_F(RunningReceiptTest, AnAppendedFileKeepsItsEncodingAndTheBytesOfTheLinesItCouldNotBook) {
+    struct Case {
+        const char* name;
+        QByteArray mark;
+        QByteArray unbooked1, unbooked2; // bytes of two lines of no known type
+        TextEncoding encoding;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", {}, "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF", "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8},
+        {"Windows-1250", {}, "\xE8\xEDlo", "\x81\x83\x88\x90\x98", TextEncoding::Windows1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path dayFile = dataFolder / "261210101_1.txt";
+        const QByteArray before =
+            c.mark + linesOf({kAlfa}) + c.unbooked1 + "\r\n" + linesOf({kDelta}) + c.unbooked2 + "\r\n";
+        ASSERT_TRUE(TextFiles::writeBytes(dayFile, before).ok());
+        modals.on(QStringLiteral("frmPrijem"), [](QWidget* dialog) {
+            child<QRadioButton>(dialog, "optPrid")->click();
+            auto* list = child<QListWidget>(dialog, "listDataS");
+            list->setCurrentItem(list->findItems(QStringLiteral("261210101_1.txt"), Qt::MatchExactly).front());
+            child<QPushButton>(dialog, "btnPrijem")->click();
+        });
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(logic().receipt().receiving());
+        read({kEpsilon});
+
+        // The lines as the file held them, then the codes held, each in the file's encoding.
+        const auto expectKept = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const QByteArray after = fileBytes(dayFile);
+            EXPECT_TRUE(after.startsWith(c.mark + c.unbooked1 + "\r\n" + c.unbooked2 + "\r\n"))
+                << after.toHex().toStdString();
+            EXPECT_EQ(decodeText(after).encoding, c.encoding);
+            for (const QString& code : {kAlfa, kDelta, kEpsilon})
+                EXPECT_TRUE(after.contains("\r\n" + code.toLatin1() + "\r\n")) << code.toStdString();
+            EXPECT_EQ(after.count("\r\n"), 5);
+        };
+        modals.on(QStringLiteral("frmKontrVyc"), [](QWidget* check) { child<QPushButton>(check, "cmdZpet")->click(); });
+        clickMenu(3);
+        expectKept("Kontrolní výčetka, Zpět");
+
+        ClosingSeen closing;
+        modals.on(QStringLiteral("frmUkonceniPr"), keepTheReceipt(closing));
+        clickMenu(4);
+        expectKept("Ulož");
+        EXPECT_FALSE(recorded());
+        program.reset();
+    }
 }
 
 // A receipt of mode AUT whose reader was lost: "Příjem dat" asks to end it, and the question says that mode AUT
