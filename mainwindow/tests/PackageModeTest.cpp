@@ -287,17 +287,16 @@ TEST(PackageFileTest, PackagesFollowEachOtherInTheFile) {
     ASSERT_TRUE(UlozBalik(cut, 2, QStringList{QStringLiteral("222")}, plain, package).ok());
     EXPECT_EQ(TextFiles::readBytes(cut).value(), QByteArray("#1\r\n111\r\n#2\r\n222\r\n"));
 
-    // A code the file's encoding cannot hold is refused, naming it: the file and the open package stay as they were.
-    // A UTF-8 file takes it, after its own lines.
-    package.gColKodyBaliku.append(QStringLiteral("333"));
-    const Status refused = UlozBalik(cut, 3, QStringList{QString::fromUtf8("3中3")}, package);
+    // A code the file's encoding cannot hold is refused, naming it: the file and the package state stay as they
+    // were. A UTF-8 file takes it, after its own lines.
+    const Status refused = UlozBalik(cut, 3, QStringList{QString::fromUtf8("3中3")}, plain, package);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().contains(QString::fromUtf8("znak „中“"))) << refused.message().toStdString();
     EXPECT_EQ(TextFiles::readBytes(cut).value(), QByteArray("#1\r\n111\r\n#2\r\n222\r\n"));
-    EXPECT_EQ(package.gColKodyBaliku.codes(), QStringList{QStringLiteral("333")});
+    EXPECT_EQ(package.gColKodyPoslBaliku.codes(), QStringList{QStringLiteral("222")});
     const auto unicode = TextFiles::toPath(dir.path()) / "c.bal";
     ASSERT_TRUE(TextFiles::writeBytes(unicode, "#1\r\n\xC4\x8D\r\n").ok());
-    ASSERT_TRUE(UlozBalik(unicode, 2, QStringList{QString::fromUtf8("3中3")}, package).ok());
+    ASSERT_TRUE(UlozBalik(unicode, 2, QStringList{QString::fromUtf8("3中3")}, plain, package).ok());
     EXPECT_EQ(TextFiles::readBytes(unicode).value(), QByteArray("#1\r\n\xC4\x8D\r\n#2\r\n3\xE4\xB8\xAD"
                                                                 "3\r\n"));
 }
