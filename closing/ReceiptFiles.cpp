@@ -45,11 +45,6 @@ Status zapisDenniSoubor(const std::filesystem::path& file, const QStringList& ne
     return writeAllCodes(file, nezauctovane, types, TextFiles::formatOf(file));
 }
 
-std::filesystem::path cestaVycetky(const std::filesystem::path& dayFile) {
-    const QString path = TextFiles::toQString(dayFile);
-    return TextFiles::toPath(path.left(path.size() - 3) + QStringLiteral("vyc"));
-}
-
 void pripojHodnotu(QString& out, Currency value) {
     const qint64 units = value.units();
     // Voucher values are whole hundredths: those are written directly (a statement may hold 50,000 of them);

@@ -28,9 +28,6 @@ bool jenProCteni(const std::filesystem::path& file);
 // file: Windows-1250). A read-only file is refused.
 Status zapisDenniSoubor(const std::filesystem::path& file, const QStringList& nezauctovane, const CColStrav& types);
 
-// The statement file of a day data file: its path with "vyc" in place of the last three characters.
-std::filesystem::path cestaVycetky(const std::filesystem::path& dayFile);
-
 // Appends the "###0.00" text of a value ("125,50").
 void pripojHodnotu(QString& out, Currency value);
 

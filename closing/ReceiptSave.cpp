@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/CColStrav.h"
 #include "core/CashDeskFileName.h"
+#include "core/DayDataFiles.h"
 #include "core/ErrorText.h"
 #include "core/ReaderControl.h"
 #include "core/ReceiptFileGuard.h"
@@ -57,7 +58,7 @@ QStringList UlozeniPrijmu::vystupy(const std::filesystem::path& dayFile) const {
         if (t->Export == 1)
             outputs << text("CastExport") + t->Nazev;
     if (m_state.sw.gFVycetky) {
-        outputs << text("CastVycetka") + u' ' + TextFiles::toQString(cestaVycetky(dayFile));
+        outputs << text("CastVycetka") + u' ' + TextFiles::toQString(DayDataFiles::statementFile(dayFile));
         if (m_state.sw.gFDepo)
             outputs << QStringLiteral("řádky tabulky tickets");
     } else if (TextFiles::toQString(dayFile.filename()).compare(kBarcodeSoubor, Qt::CaseInsensitive) != 0) {
@@ -148,7 +149,7 @@ bool UlozeniPrijmu::ulozVycetkuADatabazi(const std::filesystem::path& dayFile) {
     const QString separator = DejOddelovacExportu(m_state.config);
     m_receipt.gDatumVycetky = dateYYMMDD(m_receipt.gDatumOdvodu);
 
-    const std::filesystem::path statementFile = cestaVycetky(dayFile);
+    const std::filesystem::path statementFile = DayDataFiles::statementFile(dayFile);
     // The records are written as they are made; a code that cannot be valued leaves no statement file behind.
     Status valued = Status::success();
     Status written = TextFiles::writeLines(statementFile, [&](const TextFiles::LineSink& record) {

@@ -83,12 +83,8 @@ QString mezery(qsizetype n) {
     return QString(std::clamp<qsizetype>(n, 0, 39), u' ');
 }
 
-fs::path statementTwin(const fs::path& dayFile) {
-    return DayDataFiles::statementFile(dayFile);
-}
-
 Status smaz(const fs::path& dayFile) {
-    const fs::path twin = statementTwin(dayFile);
+    const fs::path twin = DayDataFiles::statementFile(dayFile);
     const auto summary = DayDataFiles::summaryOf(dayFile);
     if (Status s = TextFiles::remove(dayFile); !s.ok())
         return s;
@@ -108,7 +104,7 @@ std::vector<fs::path> souboryMazani(const fs::path& dayFile) {
     // The nominal summary by its name: a running receipt's is written only by its save.
     fs::path summary = dayFile;
     summary.replace_extension(".TXT");
-    return {dayFile, statementTwin(dayFile), summary, SavedReceiptKind::keptFile(dayFile)};
+    return {dayFile, DayDataFiles::statementFile(dayFile), summary, SavedReceiptKind::keptFile(dayFile)};
 }
 
 Status smaz(const fs::path& dayFile, const ReceiptFileGuard& receipts) {
@@ -260,8 +256,8 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
         return changeError(fileName, QStringLiteral("název souboru obsahuje znaky, které nelze přečíst; soubor "
                                                     "nejprve přejmenujte."));
     const fs::path newPath = folder / TextFiles::toPath(newName);
-    const fs::path oldTwin = statementTwin(oldPath);
-    const fs::path newTwin = statementTwin(newPath);
+    const fs::path oldTwin = DayDataFiles::statementFile(oldPath);
+    const fs::path newTwin = DayDataFiles::statementFile(newPath);
     if (!isFile(oldPath))
         return changeError(fileName, QStringLiteral("soubor %1 neexistuje.").arg(TextFiles::toQString(oldPath)));
     if (occupied(newPath))

@@ -20,9 +20,6 @@ namespace DataFileOps {
 // n blanks, at most 39 (the padding the browser offers its prints); none for a negative n.
 QString mezery(qsizetype n);
 
-// The statement file of a day data file: its path with the last three characters replaced by "vyc".
-std::filesystem::path statementTwin(const std::filesystem::path& dayFile);
-
 // Deletes the day data file, then its statement file, its nominal summary and its kept document kind when they
 // exist. Files deleted before an error stay deleted; the error names the file.
 Status smaz(const std::filesystem::path& dayFile);

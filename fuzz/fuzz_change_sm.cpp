@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path dayFile = fuzz::writeFile(folder / day.name.toStdString(), day.content);
     if (!DayDataFiles::isDayDataFile(dayFile))
         return 0; // the browser offers day data files only
-    const std::filesystem::path twin = DataFileOps::statementTwin(dayFile);
+    const std::filesystem::path twin = DayDataFiles::statementFile(dayFile);
     std::filesystem::path summary = dayFile;
     summary.replace_extension(".TXT");
     if (in.parts.size() > 1 && twin != dayFile)
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path newDay = folder / TextFiles::toPath(changed.value());
     TRV_FUZZ_ASSERT(!std::filesystem::exists(dayFile));
     TRV_FUZZ_ASSERT(fuzz::fileBytes(newDay) == before.at(dayFile.filename()));
-    const std::filesystem::path newTwin = DataFileOps::statementTwin(newDay);
+    const std::filesystem::path newTwin = DayDataFiles::statementFile(newDay);
     TRV_FUZZ_ASSERT(std::filesystem::exists(newTwin) == hadTwin);
     if (hadTwin) {
         TRV_FUZZ_ASSERT(!std::filesystem::exists(twin));

@@ -503,8 +503,9 @@ TEST_F(TextFilesTest, AFolderThatTakesNoNewFileIsNamedAsTheCauseOfAFailedSave) {
             << message.toStdString();
         EXPECT_TRUE(message.contains(c.cause)) << message.toStdString();
         EXPECT_EQ(message.contains(QStringLiteral("do složky")), c.namesTheFolder) << message.toStdString();
-        if (!before.isEmpty())
+        if (!before.isEmpty()) {
             EXPECT_EQ(bytesOf(c.file), before);
+        }
     }
     fs::permissions(closed, perms::all);
 }

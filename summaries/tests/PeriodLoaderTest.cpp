@@ -542,8 +542,11 @@ TEST(PeriodLoaderTest, TicketListWritesTheChosenCodes) {
     ASSERT_TRUE(count.ok());
     EXPECT_EQ(count.value(), 6);
     EXPECT_TRUE(st.m_obdobiNacteno);
-    // The codes written of the codes to write.
-    EXPECT_EQ(watched.steps, (std::vector<std::pair<qint64, qint64>>{{0, 6}, {6, 6}}));
+    // The codes written of the codes to write. While the writer is behind, the window is told the same step again:
+    // how often depends on how busy the machine is, so repeats count once.
+    std::vector<std::pair<qint64, qint64>> steps = watched.steps;
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    EXPECT_EQ(steps, (std::vector<std::pair<qint64, qint64>>{{0, 6}, {6, 6}}));
     EXPECT_EQ(env.bytes(file.value()),
               (QStringList{SummariesEnv::alfa(50, 1), SummariesEnv::alfa(50, 2), SummariesEnv::alfa(100, 3),
                            SummariesEnv::beta(100, 1), SummariesEnv::gama("01", 1), SummariesEnv::gama("03", 2)}
