@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/CColStrav.h"
-#include "core/DayDataFiles.h"
 #include "core/ErrorText.h"
 #include "core/SettingsLoader.h"
 #include "platform/Clock.h"
@@ -108,12 +107,10 @@ Result<ReceiptStart::View> ReceiptStart::load() const {
     view.folder = folder.value();
     view.folderExists = isFolder(view.folder);
     if (view.folderExists) {
-        // Day data files only: an AS400 nominal summary beside a day file is no receipt to append to.
-        const auto files = DayDataFiles::list(view.folder);
+        const auto files = ReceiptStartSteps::appendableFiles(view.folder);
         if (!files.ok())
             return files.error();
-        for (auto it = files.value().rbegin(); it != files.value().rend(); ++it)
-            view.files.append(TextFiles::toQString(it->filename()));
+        view.files = files.value();
     }
     return view;
 }

@@ -56,7 +56,7 @@ public:
         QString datum;                // today, YYMMDD
         std::filesystem::path folder; // the data folder (of daily safe-bag mode when that is on)
         bool folderExists = false;
-        QStringList files; // the .txt files of the folder, the last name first, so the newest day stands on top
+        QStringList files; // the files offered for appending (ReceiptStartSteps::appendableFiles), newest day on top
     };
     // An error (60000) when the configuration lacks the folder's key.
     Result<View> load() const;

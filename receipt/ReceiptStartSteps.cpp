@@ -7,6 +7,7 @@
 #include "core/CColStrav.h"
 #include "core/CPolozka.h"
 #include "core/CStrav.h"
+#include "core/DayDataFiles.h"
 #include "core/ReaderControl.h"
 #include "core/SavedReceiptKind.h"
 #include "core/SettingsLoader.h"
@@ -62,6 +63,19 @@ QString ReceiptStartSteps::outOfRangeText(const QString& fileName, const Error& 
 bool ReceiptStartSteps::appendable(const QString& fileName) {
     const std::optional<DayFileName> name = DayFileName::parse(fileName);
     return name && !name->poradi.isEmpty();
+}
+
+Result<QStringList> ReceiptStartSteps::appendableFiles(const std::filesystem::path& folder) {
+    const auto files = DayDataFiles::list(folder);
+    if (!files.ok())
+        return files.error();
+    QStringList offered;
+    for (auto it = files.value().rbegin(); it != files.value().rend(); ++it) {
+        const QString name = TextFiles::toQString(it->filename());
+        if (appendable(name))
+            offered.append(name);
+    }
+    return offered;
 }
 
 std::optional<ReceiptStartSteps::ChooseError>

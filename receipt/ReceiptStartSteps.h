@@ -50,6 +50,10 @@ public:
     std::optional<ChooseError> readLines(const std::filesystem::path& file, QStringList& lines) const;
     // Whether the append road takes a file of this name: a day file of a known form.
     static bool appendable(const QString& fileName);
+    // The files both start dialogs offer for appending: the day data files of `folder` that the append road takes
+    // (never Barcode.txt, nor the files its codes were kept in), the last name first so that the newest day stands
+    // on top. The error names the folder.
+    static Result<QStringList> appendableFiles(const std::filesystem::path& folder);
     static QString unknownFormText(const QString& fileName);
 
     // The document kind a receipt that goes on in `file` is of: that of the unsaved receipt the record keeps of the

@@ -5,7 +5,6 @@
 #include "core/CColStrav.h"
 #include "core/CPolozka.h"
 #include "core/CStrav.h"
-#include "core/DayDataFiles.h"
 #include "core/DayFileName.h"
 #include "core/ErrorText.h"
 #include "core/SettingsLoader.h"
@@ -111,13 +110,19 @@ Result<SmReceiptStart::View> SmReceiptStart::load() {
     // The month's packages below are read from the folder the receipt will be started in.
     m_state.gDatovyAdresar = view.folder;
     if (view.folderExists) {
-        // Package mode lists the package files; else the day data files, without the nominal summaries.
-        const auto files = sw.gFBalicky ? TextFiles::listFolder(view.folder, QStringLiteral("*.bal"))
-                                        : DayDataFiles::list(view.folder);
-        if (!files.ok())
-            return files.error();
-        for (auto it = files.value().rbegin(); it != files.value().rend(); ++it)
-            view.files.append(TextFiles::toQString(it->filename()));
+        // Package mode lists the package files (its append road takes any); else the files the append road takes.
+        if (sw.gFBalicky) {
+            const auto files = TextFiles::listFolder(view.folder, QStringLiteral("*.bal"));
+            if (!files.ok())
+                return files.error();
+            for (auto it = files.value().rbegin(); it != files.value().rend(); ++it)
+                view.files.append(TextFiles::toQString(it->filename()));
+        } else {
+            const auto files = ReceiptStartSteps::appendableFiles(view.folder);
+            if (!files.ok())
+                return files.error();
+            view.files = files.value();
+        }
     }
 
     // The SM list is read whole: a list cut at a buffer size would refuse the SMs past the cut.

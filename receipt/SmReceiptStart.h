@@ -60,7 +60,7 @@ public:
         QString datumPriNacteni; // the date field and the SM field as the set-up left them (kind "Faktura")
         std::filesystem::path folder;
         bool folderExists = false;
-        QStringList files; // day data files (package files in package mode), the last name first
+        QStringList files; // the files offered for appending (package files in package mode), the last name first
         QDate dtDek;       // the proposed hand-over date
         QString sm;        // first free SM (switch 17), else empty
         QString operator_; // switch 17: "1"; switch 28 and 38: [Data] Operator

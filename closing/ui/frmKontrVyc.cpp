@@ -3,6 +3,7 @@
 #include "closing/ui/ClosingWidgets.h"
 #include "core/AppState.h"
 #include "platform/Prompts.h"
+#include "platform/ui/DefaultButton.h"
 
 #include "platform/ui/TextBoxes.h"
 #include "ui_frmKontrVyc.h"
@@ -35,7 +36,7 @@ void frmKontrVyc::Form_Load() {
     const bool balicek = m_logika.balicek();
     m_ui->cmdUkonci->setVisible(!balicek);
     // Enter goes on to closing; in package mode, where that way is hidden, back to reading.
-    (balicek ? m_ui->cmdZpet : m_ui->cmdUkonci)->setDefault(true);
+    DefaultButton::follow({m_ui->cmdUkonci, m_ui->cmdZpet});
     if (balicek) {
         setWindowTitle(QStringLiteral("Tisk balíčku"));
     } else {

@@ -8,6 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/DefaultButton.h"
 #include "platform/ui/TextBoxes.h"
 #include "ui_frmTiskUloz.h"
 
@@ -38,6 +39,8 @@ frmTiskUloz::frmTiskUloz(AppState& state, Prompts& prompts, Printer& printer, QS
     connect(m_ui->txtNazevS, &QLineEdit::textChanged, this, &frmTiskUloz::applyRule);
     connect(m_ui->btnOK, &QPushButton::clicked, this, &frmTiskUloz::btnOK_Click);
     connect(m_ui->btnVen, &QPushButton::clicked, this, &QDialog::reject);
+    // OK stays off until there is something to do: Enter then does nothing, as no default is left to press.
+    DefaultButton::follow({m_ui->btnOK});
     applyRule();
 }
 

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
+#include "platform/ui/DefaultButton.h"
 
 #include "platform/ui/TextBoxes.h"
 #include "ui_frmUkonceniPr.h"
@@ -90,9 +91,10 @@ bool frmUkonceniPr::Form_Load(const std::filesystem::path& dayFile) {
         m_ui->btnAS400->setEnabled(true);
     }
     // Enter presses the main action only: the save (the export in AS400 mode, the save and print in customer
-    // mode), never the button that happens to have the focus.
+    // mode), never the button that happens to have the focus. Where the save is off (a safe bag, whose list the
+    // load writes), Enter prints the statements where that is offered, else it leaves the window.
     QPushButton* hlavni = zakaznik ? m_ui->cmbTiskVyc : m_state.gAS400 ? m_ui->btnAS400 : m_ui->btnUloz;
-    hlavni->setDefault(true);
+    DefaultButton::follow({hlavni, m_ui->cmbTiskVyc, m_ui->btnVen});
     if (m_safeBag) {
         m_ui->btnUloz->setEnabled(false);
         const QString zavriText =

@@ -296,6 +296,7 @@ void frmPrijemSec::UpDownBalik_Change(int value) {
     QGuiApplication::restoreOverrideCursor();
     if (!balik.ok()) {
         m_prompts.error(balik.message());
+        showInForce();
         return;
     }
     showBalik(balik.value());
@@ -305,24 +306,22 @@ void frmPrijemSec::UpDownTyden_Change(int value) {
     const bool up = value > m_tydenSpinner;
     m_tydenSpinner = value;
     const auto changed = m_numbering.zmenTyden(value, up);
-    if (!changed.ok()) {
+    if (!changed.ok())
         m_prompts.error(changed.message());
-        return;
-    }
-    if (!changed.value()) {
-        // The operator kept the week: the spinner goes back to it, so that its next click starts from there.
-        const QSignalBlocker blocker(m_ui->UpDownTyden);
-        m_tydenSpinner = std::clamp(m_state.gMaxVycetkaTyden, 1, 9);
-        m_ui->UpDownTyden->setValue(m_tydenSpinner);
-        return;
-    }
-    showBalik(changed.value()->balik);
-    m_ui->txtTyden->setText(QString::number(changed.value()->tyden));
-    if (changed.value()->tyden != value) {
-        const QSignalBlocker blocker(m_ui->UpDownTyden);
-        m_ui->UpDownTyden->setValue(changed.value()->tyden);
-        m_tydenSpinner = changed.value()->tyden;
-    }
+    // Kept by the operator, refused, or changed (past the eighth week to the first): the boxes and the spinner show
+    // the week in force.
+    showInForce();
+}
+
+void frmPrijemSec::showInForce() {
+    // What a click did not change stays in sight as it is, and the spinners' next click starts from there.
+    showBalik(m_state.gMaxVycetkaPoslBalik);
+    m_ui->txtTyden->setText(QString::number(m_state.gMaxVycetkaTyden));
+    const QSignalBlocker blocker(m_ui->UpDownTyden);
+    m_tydenSpinner = std::clamp(m_state.gMaxVycetkaTyden, 1, 9);
+    m_ui->UpDownTyden->setValue(m_tydenSpinner);
+    if (const int index = m_ui->cmbTypStravBalik->currentIndex(); index >= 0)
+        cmbTypStravBalik_Click(index);
 }
 
 SmReceiptInput frmPrijemSec::input() const {

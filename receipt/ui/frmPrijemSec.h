@@ -61,6 +61,8 @@ private:
     void showBalik(const QString& balik);
     void UpDownBalik_Change(int value);
     void UpDownTyden_Change(int value);
+    // The packages and the week in force, after a click that changed them or did not.
+    void showInForce();
     void setTexts();
     ReceiptFileChoice fileChoice() const;
     void enableSortingControls(bool enabled);

@@ -9,6 +9,9 @@ using namespace trv::test;
 
 namespace {
 
+// The language texts the program ships.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/../../../sample/langCS.ini");
+
 // A computed period: Alfa 200, 100, 100 and a NOREAD reading, Beta nothing, Gama 75,50.
 PeriodState computed(ReportsEnv& env, bool groups) {
     PeriodState st;
@@ -38,7 +41,7 @@ PrintDocument printed(ReportsEnv& env, const PeriodState& st, const PeriodPrintC
 }
 
 TEST(PeriodPrintTest, PerTypeAndNominalValue) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     const PeriodState st = computed(env, false);
     PeriodPrintChoice c;
     c.sm = QStringLiteral("101");
@@ -96,7 +99,7 @@ TEST(PeriodPrintTest, NumbersAsWideAsTheirFieldOrWiderArePrintedWholeAfterABlank
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nominal);
-        ReportsEnv env;
+        ReportsEnv env(kTexts);
         PeriodState st = computed(env, false);
         StoredCodes& codes = *st.m_col.codes;
         const quint32 f = codes.addFile(QStringLiteral("240110_102_ABC_1.vyc"));
@@ -114,7 +117,7 @@ TEST(PeriodPrintTest, NumbersAsWideAsTheirFieldOrWiderArePrintedWholeAfterABlank
 
 // A filter of blanks takes every SM, and its line is printed as the result pane shows it.
 TEST(PeriodPrintTest, AnSmFilterOfBlanksHasItsFilterLine) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     PeriodPrintChoice c;
     c.sm = QStringLiteral("  ");
     const QStringList lines = printed(env, computed(env, false), c).textLines();
@@ -123,7 +126,7 @@ TEST(PeriodPrintTest, AnSmFilterOfBlanksHasItsFilterLine) {
 }
 
 TEST(PeriodPrintTest, DuplicateListingPrintedAsItStands) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     PeriodPrintChoice c;
     c.rtbText = QStringLiteral("Kontrola duplicit za období\r\nAlfa\r\n");
     bool summary = true;
@@ -133,7 +136,7 @@ TEST(PeriodPrintTest, DuplicateListingPrintedAsItStands) {
 }
 
 TEST(PeriodPrintTest, PerGroup) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     env.writeTypes(QStringLiteral("TypStravGroup.ini"), true); // Alfa and Gama group 1, Beta group 2
     env.state.sw.gFSkupiny = true;
     const PeriodState st = computed(env, true);

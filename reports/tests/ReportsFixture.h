@@ -1,9 +1,5 @@
 #pragma once
 
-// The sample's language file; a test of another folder names it from its own data folder first.
-#ifndef SUMMARIES_LANGUAGE_FILE
-#define SUMMARIES_LANGUAGE_FILE TRV_TEST_DATA "/../../../sample/langCS.ini"
-#endif
 #include "summaries/tests/SummariesFixture.h"
 
 #include "platform/PrintDocument.h"
@@ -21,7 +17,7 @@ namespace trv::test {
 //  - 240115_101_NOV_2.vyc: Beta 50;
 //  - 240201_101_NOV_1.vyc: outside the period.
 struct ReportsEnv : SummariesEnv {
-    ReportsEnv() {
+    explicit ReportsEnv(const QString& languageFile) : SummariesEnv(languageFile) {
         std::filesystem::create_directory(folder / "uct");
         setConfig({});
         EXPECT_TRUE(TextFiles::writeAll(

@@ -9,6 +9,9 @@ using namespace trv::test;
 
 namespace {
 
+// The language texts the program ships.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/../../../sample/langCS.ini");
+
 struct Row {
     std::string sm, datum, oper, poradi;
     std::vector<double> sums;
@@ -40,7 +43,7 @@ void PrintTo(const Row& r, std::ostream* os) {
 }
 
 TEST(SmPipelineTest, GroupsTheScratchTablePerVariant) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     SmReportChoice c = env.choice();
 
@@ -85,7 +88,7 @@ TEST(SmPipelineTest, GroupsTheScratchTablePerVariant) {
 }
 
 TEST(SmPipelineTest, FiltersAndWidths) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     SmReportChoice c = env.choice();
 
@@ -128,7 +131,7 @@ TEST(SmPipelineTest, FiltersAndWidths) {
 }
 
 TEST(SmPipelineTest, EndsWithItsMessages) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     SmReportChoice c = env.choice();
 
@@ -168,7 +171,7 @@ TEST(SmPipelineTest, ASumTheScratchTableCannotHoldEndsTheReportNamingTheFileOrTh
               "středisko 104, Alfa Stravenka"},
          }) {
         SCOPED_TRACE(k.where);
-        ReportsEnv env;
+        ReportsEnv env(kTexts);
         int serial = 10;
         for (const auto& [name, value] : k.files)
             env.write(QString::fromLatin1(name),
@@ -184,7 +187,7 @@ TEST(SmPipelineTest, ASumTheScratchTableCannotHoldEndsTheReportNamingTheFileOrTh
 }
 
 TEST(SmPipelineTest, FixedIssuersByTypeField) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     env.write(QStringLiteral("240108_105_NOV_1.vyc"),
               {ReportsEnv::line("240108", "105", "2", QStringLiteral("A"), "500.00"), ReportsEnv::line("240108", "105", "1", QStringLiteral("B"), "250.00"),
@@ -210,7 +213,7 @@ TEST(SmPipelineTest, FixedIssuersByTypeField) {
 namespace {
 
 TEST(SmPipelineTest, DatesPrefixesAndValuesByVariant) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     SmReportChoice c = env.choice();
     c.groupByDay = true;
@@ -271,7 +274,7 @@ TEST(SmPipelineTest, RecordLayoutsOfSwitches11And28) {
     for (const Case& layout : std::vector<Case>{{"switch 11", true, false, "240105;101;1;%1;100.00;NOV"},
                                                 {"switch 28", false, true, "D7;240105;ENV1;101;1;%1;100.00;NOV"}}) {
         SCOPED_TRACE(layout.name);
-        ReportsEnv env;
+        ReportsEnv env(kTexts);
         env.state.sw.gFVycBezData = layout.bezData;
         env.state.sw.gFDepo = layout.depo;
         for (const char* name : {"240105_101_NOV_1.vyc", "240110_102_ABC_1.vyc", "240115_101_NOV_2.vyc"})
@@ -292,7 +295,7 @@ TEST(SmPipelineTest, RecordLayoutsOfSwitches11And28) {
 }
 
 TEST(SmPipelineTest, ANameWithoutAnSmIsNamedAndLeftOut) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     env.write(QStringLiteral("240106007_1.vyc"), {ReportsEnv::line("240106", "101", "1", env.alfa(30, 1), "30")});
     env.write(QStringLiteral("240107_101.vyc"), {ReportsEnv::line("240107", "101", "1", env.alfa(40, 1), "40")});
     SmReports reports(env.services());
@@ -310,7 +313,7 @@ TEST(SmPipelineTest, ANameWithoutAnSmIsNamedAndLeftOut) {
 namespace {
 
 TEST(SmPipelineTest, ABlankFilterTakesEverySmAndAValueOutOfRangeIsLeftOut) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     env.write(QStringLiteral("240106_101_NOV_3.vyc"),
               {ReportsEnv::line("240106", "101", "1", env.alfa(100, 5), "99999999999999999999999"),
                ReportsEnv::line("240106", "101", "1", env.alfa(100, 6), "100.00")});
@@ -333,7 +336,7 @@ TEST(SmPipelineTest, ABlankFilterTakesEverySmAndAValueOutOfRangeIsLeftOut) {
 namespace {
 
 TEST(SmPipelineTest, ANameOfThreeOrOfSevenPartsGivesItsSmAsThePeriodComputationReadsIt) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     env.write(QStringLiteral("240106_104_OP1.vyc"), {ReportsEnv::line("240106", "104", "1", env.alfa(30, 1), "30")});
     env.write(QStringLiteral("240107_105_NOVAK_1_2_3_4.vyc"),
               {ReportsEnv::line("240107", "105", "1", env.alfa(40, 1), "40")});
@@ -362,7 +365,7 @@ TEST(SmPipelineTest, ASumTheMoneyTypeCannotHoldEndsTheReportBeforeItPrints) {
              {{{"240106_104_OP1_1.vyc", {"1"}}, {"240107_105_OP1_2.vyc", {"1"}}}, "všechna střediska, Alfa Stravenka"},
          }) {
         SCOPED_TRACE(k.where);
-        ReportsEnv env;
+        ReportsEnv env(kTexts);
         int serial = 10;
         for (const auto& [name, types] : k.files) {
             QStringList lines;

@@ -15,6 +15,9 @@ using namespace trv::test;
 
 namespace {
 
+// The language texts the program ships.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/../../../sample/langCS.ini");
+
 using Report = SmReportResult (SmReports::*)(Printer&, const SmReportChoice&);
 
 // The runs of the document as "y column size emphasis text", the no-break space of the amounts as a blank; a page
@@ -520,7 +523,7 @@ TEST(SmPrintLayoutTest, EveryVariantOfEveryPrint) {
     // clang-format on
     for (const PrintCase& k : cases) {
         SCOPED_TRACE(k.name);
-        ReportsEnv env;
+        ReportsEnv env(kTexts);
         SmReportChoice c = env.choice();
         c.fontName = QStringLiteral("Liberation Mono"); // rtbVyc's font, whatever it is
         k.setUp(env, c);
@@ -570,7 +573,7 @@ TEST(SmPrintLayoutTest, APrintThatCannotWriteItsAccountingFileOrFigureACommissio
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        ReportsEnv env;
+        ReportsEnv env(kTexts);
         SmReportChoice c = env.choice();
         k.setUp(env, c);
         SmReports reports(env.services());

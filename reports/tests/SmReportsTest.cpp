@@ -9,6 +9,9 @@ using namespace trv::test;
 
 namespace {
 
+// The language texts the program ships.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/../../../sample/langCS.ini");
+
 // The no-break space of the currency's thousands as a plain blank, for readable expectations.
 QStringList plain(QStringList lines) {
     for (QString& l : lines)
@@ -37,7 +40,7 @@ template <typename F> Printed print(F&& report) {
 }
 
 TEST(SmReportsTest, DefaultPrintPerSmWithItsAccountingFile) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     env.prompts.queueAnswer(Prompts::Answer::Yes);
     const auto p = print([&](Printer& pr) { return reports.cmdPrintSM(pr, env.choice()); });
@@ -61,7 +64,7 @@ TEST(SmReportsTest, DefaultPrintPerSmWithItsAccountingFile) {
 }
 
 TEST(SmReportsTest, DefaultPrintVariants) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     SmReportChoice c = env.choice();
     env.state.sw.gF15 = true;
@@ -96,7 +99,7 @@ TEST(SmReportsTest, DefaultPrintVariants) {
 }
 
 TEST(SmReportsTest, PrintWithCommission) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     env.state.sw.gFTiskSM = env.state.sw.gFRozpoznaniKodem = env.state.sw.gF15 = true;
     SmReportChoice c = env.choice();
@@ -147,7 +150,7 @@ TEST(SmReportsTest, PrintWithCommission) {
 
 TEST(SmReportsTest, MoneyStaysExactFromTheFileToThePrintAndTheAccountingFile) {
     // 922 337 203 685 477,58 as a double is ...477,625: it printed ",63".
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     env.state.sw.gFTiskSM = env.state.sw.gFRozpoznaniKodem = env.state.sw.gF15 = true;
     env.write(QStringLiteral("240116_104_NOV_1.vyc"),
@@ -186,7 +189,7 @@ TEST(SmReportsTest, MoneyStaysExactFromTheFileToThePrintAndTheAccountingFile) {
 }
 
 TEST(SmReportsTest, CommissionOfTheTotalsFromTheTotalPrice) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     env.state.sw.gFVycetky = false;
     for (int i = 1; i <= 3; ++i)
@@ -203,7 +206,7 @@ TEST(SmReportsTest, CommissionOfTheTotalsFromTheTotalPrice) {
 }
 
 TEST(SmReportsTest, OverviewWithCommission) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     env.state.sw.gFVycBezData = false;
     SmReportChoice c = env.choice();
@@ -244,7 +247,7 @@ TEST(SmReportsTest, OverviewWithCommission) {
 }
 
 TEST(SmReportsTest, Overview) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     SmReportChoice c = env.choice();
     c.typOd = QStringLiteral("3");
@@ -282,7 +285,7 @@ TEST(SmReportsTest, Overview) {
 }
 
 TEST(SmReportsTest, PrintForThreeIssuers) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     threeIssuerTypes(env);
     env.state.sw.gFTiskSM = true;
     env.state.sw.gFRozpoznaniKodem = false;
@@ -323,7 +326,7 @@ TEST(SmReportsTest, PrintForThreeIssuers) {
 }
 
 TEST(SmReportsTest, PrintForFiveIssuers) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     env.write(QStringLiteral("240108_105_NOV_1.vyc"),
               {ReportsEnv::line("240108", "105", "4", QStringLiteral("A"), "40.00"),
                ReportsEnv::line("240108", "105", "5", QStringLiteral("B"), "2.50")});
@@ -350,7 +353,7 @@ TEST(SmReportsTest, PrintForFiveIssuers) {
 }
 
 TEST(SmReportsTest, ASumAsWideAsItsCellInTheFiveIssuerPrintKeepsABlankFromTheOrder) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     env.write(QStringLiteral("240108_105_NOV_1.vyc"),
               {ReportsEnv::line("240108", "105", "2", QStringLiteral("A"), "9999999.99")});
     SmReports reports(env.services());
@@ -369,7 +372,7 @@ TEST(SmReportsTest, ASumAsWideAsItsCellInTheFiveIssuerPrintKeepsABlankFromTheOrd
 }
 
 TEST(SmReportsTest, DeclinedExportLeavesTheFileAndNoRowsPrintNothing) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     EXPECT_TRUE(TextFiles::writeAll(env.folder / "uct" / "240205.uct", QStringLiteral("old\r\n")).ok());
     env.prompts.queueAnswer(Prompts::Answer::No);
@@ -390,7 +393,7 @@ TEST(SmReportsTest, DeclinedExportLeavesTheFileAndNoRowsPrintNothing) {
 namespace {
 
 TEST(SmReportsTest, AnAccountingFileThatCannotBeWrittenIsNamedOnceWithItsCause) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     const auto uct = env.folder / "uct" / "240205.uct";
     std::filesystem::create_directory(uct);
@@ -405,7 +408,7 @@ TEST(SmReportsTest, AnAccountingFileThatCannotBeWrittenIsNamedOnceWithItsCause) 
 }
 
 TEST(SmReportsTest, AccountingLinesPerDay) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     SmReportChoice c = env.choice();
     c.groupByDay = true;
@@ -437,7 +440,7 @@ TEST(SmReportsTest, AccountingLinesPerDay) {
 namespace {
 
 TEST(SmReportsTest, PrintWithCommissionPerFile) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     env.state.sw.gFTiskSM = env.state.sw.gFRozpoznaniKodem = true;
     SmReportChoice c = env.choice();
@@ -473,7 +476,7 @@ TEST(SmReportsTest, PrintWithCommissionPerFile) {
 namespace {
 
 TEST(SmReportsTest, EuroModeTitlesAndKeys) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     SmReports reports(env.services());
     env.state.sw.gFEuro = env.state.sw.gF15 = true;
     env.setConfig(QStringLiteral("kurzEuro=25\r\n"));
@@ -503,7 +506,7 @@ TEST(SmReportsTest, EuroModeTitlesAndKeys) {
 }
 
 TEST(SmReportsTest, EveryFileReadIsToldAndACancelledLoadPrintsAndWritesNothing) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     PeriodServices services = env.services();
     CancellingProgress watched(99);
     services.progress = &watched;
@@ -611,7 +614,7 @@ TEST(SmReportsTest, EveryColumnCarriesTheNameAndRatesOfTheTypeWhoseCodesItSummed
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        ReportsEnv env;
+        ReportsEnv env(kTexts);
         // Switch 13: the overview's accounting lines carry the commission of each type.
         env.state.sw.gFTiskSM = true;
         ASSERT_TRUE(env.state.gColStrav->Remove(1));

@@ -450,34 +450,37 @@ bool frmServis::save() {
 }
 
 void frmServis::btnUloz_Click() {
-    if (save())
-        close();
+    if (!save())
+        return;
+    m_odejit = true;
+    close();
 }
 
 void frmServis::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btnVen_Click();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
 void frmServis::btnVen_Click() {
-    // Leaving after a change asks first whether to save it: Ne leaves without saving.
-    if (changed()) {
-        switch (m_prompts.message(ServisSettings::otazkaZmen(m_state.config), Prompts::Buttons::YesNoCancel,
-                                  Prompts::Icon::Question)) {
-        case Prompts::Answer::Yes:
-            if (save())
-                close();
-            return;
-        case Prompts::Answer::No:
-            break;
-        default:
-            return;
-        }
-    }
     close();
+}
+
+bool frmServis::mayLeave() {
+    if (m_odejit || !changed())
+        return true;
+    // Leaving after a change asks first whether to save it: Ne leaves without saving, Storno stays.
+    switch (m_prompts.message(ServisSettings::otazkaZmen(m_state.config), Prompts::Buttons::YesNoCancel,
+                              Prompts::Icon::Question)) {
+    case Prompts::Answer::Yes:
+        return save();
+    case Prompts::Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void frmServis::btnScanOn_Click() {
@@ -515,6 +518,12 @@ void frmServis::done(int result) {
 }
 
 void frmServis::closeEvent(QCloseEvent* event) {
+    // "Zavři", Escape and the close box all leave here, and all ask alike about what was changed.
+    if (!mayLeave()) {
+        event->ignore();
+        return;
+    }
+    m_odejit = true;
     Form_Unload();
     QDialog::closeEvent(event);
 }

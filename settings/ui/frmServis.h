@@ -33,7 +33,7 @@ public:
     frmServis(AppState& state, Prompts& prompts, Shell& shell, ServisHost& host, QWidget* parent = nullptr);
     ~frmServis() override;
 
-    // Every way of closing (Zavři, after saving, Escape, the close box) ends here once.
+    // Every way of closing (Zavři, after saving, Escape, the close box, the end of the program) ends here once.
     void done(int result) override;
 
 protected:
@@ -71,6 +71,9 @@ private:
     // (the operator has been told and the focus is on that box), the operator chose to keep editing, or the file
     // could not be written (the operator has been told why).
     bool save();
+    // Whether the window may go: true with nothing changed, after a save, or when the operator leaves the changes;
+    // false when they chose to stay or the save they asked for failed.
+    bool mayLeave();
 
     std::unique_ptr<Ui::frmServis> m_ui;
     AppState& m_state;
@@ -80,6 +83,7 @@ private:
     bool m_softwZastavovani = false;
     bool m_unloaded = false;
     bool m_ulozeno = false; // a save wrote changes to the configuration file
+    bool m_odejit = false;  // the way out is decided: saved, or asked and answered
     // [User] Mode as stored when the window opened: what it writes unless an option is chosen.
     QString m_mode;
     // The pending port settings and the next document number, as the option buttons and the box left them.

@@ -9,9 +9,12 @@ using namespace trv::test;
 
 namespace {
 
+// The summaries' own language texts.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/langCS.ini");
+
 // The statement files of 21 January 2015 (SMs 001 and 002) and one of the day before.
 struct DayData : SummariesEnv {
-    DayData() {
+    DayData() : SummariesEnv(kTexts) {
         state.sw.gFVycetky = true;
         write(QStringLiteral("150121_001_AB_1.vyc"),
               records(QStringLiteral("150121"), QStringLiteral("001"), QStringLiteral("AB"),
@@ -205,7 +208,7 @@ TEST(DeductionsTest, TicketsWrittenAndTheProgramStarted) {
 // The SM filter treats a statement file whose name carries no SM part as every stored-file reader does: it
 // passes whatever SMs the filter names.
 TEST(DeductionsTest, AStatementFileWithoutAnSmInItsNamePassesTheSmFilter) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.write(QStringLiteral("150115x.vyc"),
               SummariesEnv::records(QStringLiteral("150115"), QString(), QString(), {SummariesEnv::alfa(50, 7)}));

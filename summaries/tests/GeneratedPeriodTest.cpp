@@ -12,6 +12,9 @@ using namespace trv::test;
 
 namespace {
 
+// The summaries' own language texts.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/langCS.ini");
+
 // A generated stretch of statement files: eleven days, three SMs with two operators, codes of all three types
 // with repeats within a file and across files. The expected totals are worked out here on the records as
 // written, independently of the loader.
@@ -24,7 +27,7 @@ struct GeneratedPeriod : SummariesEnv {
         Currency value;
     };
 
-    GeneratedPeriod() {
+    GeneratedPeriod() : SummariesEnv(kTexts) {
         state.sw.gFVycetky = true;
         QRandomGenerator rng(20150121);
         int serial = 0;

@@ -10,6 +10,9 @@ using namespace trv::test;
 
 namespace {
 
+// The summaries' own language texts.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/langCS.ini");
+
 QStringList selected(const AppState& state, const PeriodChoice& choice, PeriodOperation op = PeriodOperation::Vypocet) {
     const auto files = souboryObdobi(state, choice, op);
     EXPECT_TRUE(files.ok()) << files.message().toStdString();
@@ -31,7 +34,7 @@ PeriodChoice january(const QString& sm = {}, const QString& oper = {}) {
 }
 
 TEST(PeriodFilesTest, DayFilesByDateAndCashDesk) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     for (const char* name : {"150121.txt", "150121007_3.txt", "150121008_1.txt", "141231007_1.txt", "150201007_1.txt",
                              "150115_101_AB_1.vyc", "150121.bal"})
         env.write(QString::fromLatin1(name), {SummariesEnv::alfa(50, 1)});
@@ -51,7 +54,7 @@ TEST(PeriodFilesTest, DayFilesByDateAndCashDesk) {
 // A folder of a year's names is passed over asking as it goes whether to go on, in the listing and in the
 // selection after it; told to stop, the selection fails as a cancelled load does.
 TEST(PeriodFilesTest, AFolderOfManyNamesAsksAsItGoesAndStopsWhenTold) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     for (int i = 0; i < 3000; ++i)
         env.write(QStringLiteral("150115_%1_AB_1.vyc").arg(100 + i), {});
@@ -73,7 +76,7 @@ TEST(PeriodFilesTest, AFolderOfManyNamesAsksAsItGoesAndStopsWhenTold) {
 }
 
 TEST(PeriodFilesTest, StatementFilesBySmAndOperator) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     for (const char* name : {"150115_001_AB_3.vyc", "150115_002_cd_3.vyc", "150115_0012_AB_1.vyc",
                              "150201_001_AB_1.vyc", "150115_001_AB_3.txt", "150115_001_AB_4.VYC", "150115x.vyc"})
@@ -104,7 +107,7 @@ TEST(PeriodFilesTest, StatementFilesBySmAndOperator) {
 }
 
 TEST(PeriodFilesTest, PackageAndWeekSelection) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFBalikyTyden = true;
     for (const char* name : {"150121_101_X_1_2.txt", "150121_101_X_1_21_3.txt", "150121_101_X_2_1_3.txt",
                              "150121_101_X_1.txt", "140101_101_X_1_1_3.txt", "150121_101_X_1_1_3.vyc",
@@ -127,7 +130,7 @@ TEST(PeriodFilesTest, PackageAndWeekSelection) {
 }
 
 TEST(PeriodFilesTest, CustomerModeHandOverDateAndSafeBags) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.state.sw.gFZakaznik = true;
     env.write(QStringLiteral("AB150121_101_X_1.vyc"), {});
@@ -157,7 +160,7 @@ TEST(PeriodFilesTest, CustomerModeHandOverDateAndSafeBags) {
 }
 
 TEST(PeriodFilesTest, SafeBagFilesAreMarkedTakenOver) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     const auto sfb = env.folder / "sfb";
     env.write(QStringLiteral("150121101500.sfb"), {QStringLiteral("x")}, "sfb");
     env.write(QStringLiteral("150121101501.sfb"), {}, "sfb");
@@ -181,7 +184,7 @@ TEST(PeriodFilesTest, SafeBagFilesAreMarkedTakenOver) {
 // their kind, by the parts their names carry, each with its path as listed (its own bytes); a safe-bag file of
 // such a name is taken over under its own bytes.
 TEST(PeriodFilesTest, NamesInAnotherEncodingAreSelectedLikeAnyOther) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     const QString lossy = QString(QChar::ReplacementCharacter);
     test::writeFile(env.folder / "data" / "150121_101_\xE9_1.txt", "x\r\n");
     test::writeFile(env.folder / "data" / "150121_101_\xE9_1.vyc", "x\r\n");
@@ -220,7 +223,7 @@ TEST(PeriodStateTest, HalfMonthAndTypeEntries) {
         EXPECT_EQ(vypocitejPerioduDelvity(c.today), c.expected) << c.today.toString(Qt::ISODate).toStdString();
     }
 
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     const auto entries = typeEntries(*env.state.gColStrav, QStringLiteral("Vše"));
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].text, QStringLiteral("Vše"));

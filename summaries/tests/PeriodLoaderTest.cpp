@@ -21,6 +21,9 @@ using namespace trv::test;
 
 namespace {
 
+// The summaries' own language texts.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/langCS.ini");
+
 const QString kNoRead = QStringLiteral("NOREAD");
 
 PeriodChoice january() {
@@ -40,7 +43,7 @@ QStringList codesOf(const PeriodCollection& col, int type) {
 // Two days of cash-desk receipts: NOREAD readings, a code read twice in one file and one read again the next day,
 // a Gama code whose value the table lacks, a code of no type, and a day outside the period.
 struct PeriodData : SummariesEnv {
-    PeriodData() {
+    PeriodData() : SummariesEnv(kTexts) {
         write(QStringLiteral("150115001_1.txt"),
               {alfa(50, 1), kNoRead, alfa(50, 2), alfa(100, 3), QStringLiteral("  "), gama("01", 1), alfa(50, 1)});
         write(QStringLiteral("150116002_1.txt"), {beta(100, 1), alfa(50, 2), gama("03", 2), QStringLiteral("XYZ")});
@@ -140,7 +143,7 @@ TEST(PeriodLoaderTest, NumbersAsWideAsTheirFieldOrWiderAreShownWholeAfterABlank)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nominal);
-        SummariesEnv env;
+        SummariesEnv env(kTexts);
         auto col = PeriodLoader(env.services()).novaKolekce(false);
         ASSERT_TRUE(col.ok());
         StoredCodes& codes = *col.value().codes;
@@ -177,7 +180,7 @@ TEST(PeriodLoaderTest, AutoDuplFalseKeepsNoReadAndRepeatsAndAnEmptyPeriodShowsNo
 }
 
 TEST(PeriodLoaderTest, StatementFilesAreReadAtTheConfiguredSeparator) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.writeConfig({}, QStringLiteral("|"));
     env.write(QStringLiteral("150121_101_X_1.vyc"),
@@ -204,7 +207,7 @@ TEST(PeriodLoaderTest, StatementFilesAreReadAtTheConfiguredSeparator) {
 }
 
 TEST(PeriodLoaderTest, StatementFilesAtTheDefaultBlankSeparatorWithEmptyFields) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.state.sw.gFDepo = true;
     // Without [Data] ExpTxtSeparator the fields are separated by a blank; the depot field is empty when no
@@ -230,7 +233,7 @@ TEST(PeriodLoaderTest, StatementFilesAtTheDefaultBlankSeparatorWithEmptyFields) 
 // A lone CR ends a record as CR LF and LF do, in the statement files of the period computation and of the day
 // summary.
 TEST(PeriodLoaderTest, EveryRecordOfAStatementFileOfLoneCrLinesCounts) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     const QStringList records =
         SummariesEnv::records(QStringLiteral("150121"), QStringLiteral("101"), QStringLiteral("X"),
@@ -271,7 +274,7 @@ TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
     for (const bool toLog : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (toLog ? ", error log" : ", box"));
-            SummariesEnv env;
+            SummariesEnv env(kTexts);
             env.state.sw.gFVycetky = true;
             env.state.sw.gFChybyDoOkna = toLog;
             env.write(QStringLiteral("150121_101_X_1.vyc"),
@@ -299,7 +302,7 @@ TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
 TEST(PeriodLoaderTest, AUtf8MarkBeforeBytesOfAnotherEncodingIsNoPartOfTheFirstCode) {
     for (const bool statements : {false, true}) {
         SCOPED_TRACE(statements ? "statement file" : "day file");
-        SummariesEnv env;
+        SummariesEnv env(kTexts);
         env.state.sw.gFVycetky = statements;
         const QByteArray first = SummariesEnv::alfa(50, 1).toLatin1();
         const QByteArray second = SummariesEnv::alfa(50, 2).toLatin1();
@@ -323,7 +326,7 @@ TEST(PeriodLoaderTest, AUtf8MarkBeforeBytesOfAnotherEncodingIsNoPartOfTheFirstCo
 }
 
 TEST(PeriodLoaderTest, EveryFileIsToldAndACancelledLoadCountsAsFailed) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     for (const char* name : {"150115_001_AB_1.vyc", "150116_001_AB_1.vyc", "150117_001_AB_1.vyc"})
         env.write(QString::fromLatin1(name), SummariesEnv::records(QString::fromLatin1(name).left(6), QStringLiteral("001"),
@@ -349,7 +352,7 @@ TEST(PeriodLoaderTest, EveryFileIsToldAndACancelledLoadCountsAsFailed) {
 // it: the load stops before the file's end. The repeat filter and the listing of the folder are told as well, the
 // listing before the files are counted (a folder of many names).
 TEST(PeriodLoaderTest, ALargeFileTheRepeatFilterAndTheListingAreToldAndCanBeCancelled) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     constexpr int kCodes = 70000; // each twice: more than the filter's steps
     QStringList codes;
@@ -392,7 +395,7 @@ TEST(PeriodLoaderTest, ALargeFileTheRepeatFilterAndTheListingAreToldAndCanBeCanc
 }
 
 TEST(PeriodLoaderTest, PackageDigitAndPackageFilesOfPackageMode) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFBalikyTyden = true;
     env.state.sw.gFBalicky = true;
     // Package text "12": Alfa (type 1) is in package 1, Beta (type 2) in package 2.
@@ -607,7 +610,7 @@ TEST(PeriodLoaderTest, ACancelledWriteOfTheTicketListLeavesTheFileAndCountsAsACa
 }
 
 TEST(PeriodLoaderTest, ThePackageFilesAreCountedInTheLoadAndCanBeCancelled) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFBalicky = true;
     env.write(QStringLiteral("150121001_1.txt"), {SummariesEnv::alfa(50, 1)});
     env.write(QStringLiteral("150121.bal"), {QStringLiteral("#1"), SummariesEnv::alfa(50, 1)});
@@ -647,7 +650,7 @@ TEST(PeriodLoaderTest, ASumTheMoneyTypeCannotHoldEndsTheComputationNamingTheFile
     for (const Case& k : {Case{{SummariesEnv::gama("02", 2)}, "soubor 150116_001_AB_1.vyc, Gama Jidlo"},
                           Case{{SummariesEnv::alfa(100, 1)}, "soubor 150115_001_AB_1.vyc, součet všech typů"}}) {
         SCOPED_TRACE(k.where);
-        SummariesEnv env;
+        SummariesEnv env(kTexts);
         EXPECT_TRUE(TextFiles::writeAll(env.folder / "hodnoty_gama.ini",
                                         QStringLiteral("[Hodnoty]\r\nPocet=1\r\nHodnota1=02:922337203685427,5807\r\n"))
                         .ok());
@@ -705,7 +708,7 @@ TEST(PeriodLoaderTest, StoredCodesAreValuedByTheKindKeptForTheirFileWhateverKind
             for (const DocumentKind running : {DocumentKind::Faktura, DocumentKind::Dovolena}) {
                 SCOPED_TRACE(std::string(c.name) + ", kept " + textDruhuDokladu(kept).toStdString() + ", running " +
                              textDruhuDokladu(running).toStdString());
-                SummariesEnv env;
+                SummariesEnv env(kTexts);
                 const QString types = TextFiles::readAll(env.folder / "TypStrav.ini").value().text;
                 ASSERT_TRUE(
                     TextFiles::writeAll(env.folder / "TypStrav.ini",

@@ -10,10 +10,13 @@ using namespace trv::test;
 
 namespace {
 
+// The summaries' own language texts.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/langCS.ini");
+
 // The booking of stored codes keeps the recogniser's answer per length and distinguishing parts: it must give
 // every code the type the recogniser gives it, whatever the switches.
 TEST(StoredCodeBookingTest, SameTypeAsTheRecogniser) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     const QStringList codes = {SummariesEnv::alfa(50, 1),    SummariesEnv::beta(100, 1), SummariesEnv::gama("01", 1),
                                QStringLiteral("0500000019"), QStringLiteral("NOREAD"),   QStringLiteral("12345"),
                                QStringLiteral("ÁB00000007"), SummariesEnv::alfa(50, 2),  SummariesEnv::beta(20, 3)};
@@ -63,7 +66,7 @@ TEST(StoredCodeBookingTest, SameTypeAsTheRecogniser) {
 // positions, a value table, CBA number ranges): seeded codes of every length the definitions use, most of them
 // carrying one of the distinguishing numbers where a type looks for it.
 TEST(StoredCodeBookingTest, SameTypeAsTheRecogniserOverTheSampleDefinitions) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     const std::filesystem::path sample = std::filesystem::path(TRV_TEST_DATA) / ".." / ".." / ".." / "sample";
     for (const char* file : {"TypStrav.ini", "hodnoty_beta.ini"})
         ASSERT_TRUE(TextFiles::copy(sample / file, env.folder / file, true).ok()) << file;

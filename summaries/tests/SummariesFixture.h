@@ -15,10 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#ifndef SUMMARIES_LANGUAGE_FILE
-#define SUMMARIES_LANGUAGE_FILE TRV_TEST_DATA "/langCS.ini"
-#endif
-
 namespace trv::test {
 
 inline QStringList L(const std::vector<const char*>& texts) {
@@ -29,21 +25,21 @@ inline QStringList L(const std::vector<const char*>& texts) {
 }
 
 // An installation of its own: configuration (";" as the statement separator, export and safe-bag folders),
-// the summaries' language texts, three voucher types and an empty data folder; the state over it with
-// recognition by the whole code, scripted prompts, a fixed day and a reader that only counts its stops.
+// the language texts of `languageFile` (every test names the file its expectations are written against), three
+// voucher types and an empty data folder; the state over it with recognition by the whole code, scripted prompts,
+// a fixed day and a reader that only counts its stops.
 //  - "Alfa Stravenka": 10 characters ending in 7, value in crowns in characters 1-3 (alfa(50, n));
 //  - "Beta Poukazka": 10 characters ending in 8, value in crowns in characters 1-3 (beta(100, n));
 //  - "Gama Jidlo": 12 characters, value from the table by characters 1-2 (gama("01", n) is 75,50).
 struct SummariesEnv {
-    SummariesEnv() {
+    explicit SummariesEnv(const QString& languageFile) {
         EXPECT_TRUE(dir.isValid());
         folder = TextFiles::toPath(dir.path());
         for (const char* sub : {"data", "export", "sfb"})
             std::filesystem::create_directory(folder / sub);
         state = AppState(folder);
-        EXPECT_TRUE(TextFiles::copy(TextFiles::toPath(QDir::cleanPath(QStringLiteral(SUMMARIES_LANGUAGE_FILE))),
-                                    folder / "langCS.ini", true)
-                        .ok());
+        EXPECT_TRUE(
+            TextFiles::copy(TextFiles::toPath(QDir::cleanPath(languageFile)), folder / "langCS.ini", true).ok());
         writeConfig({});
         writeTypes(QStringLiteral("TypStrav.ini"), false);
         EXPECT_TRUE(

@@ -389,6 +389,47 @@ TEST_F(frmUkonceniPrTest, ASafeBagListWrittenAtLoadIsNeverSavedAgain) {
     }
 }
 
+// In a safe bag the load writes the list and the save is off: Enter presses a button that is on, printing the
+// statements where that is offered (switch 27), else leaving the window; never a button that does nothing.
+TEST_F(frmUkonceniPrTest, EnterInASafeBagPressesAButtonThatIsOn) {
+    const struct {
+        const char* mode;
+        bool customer;
+        bool as400;
+        QString pressed;
+    } cases[] = {
+        {"plain", false, false, QStringLiteral("btnVen")},
+        {"AS400", false, true, QStringLiteral("btnVen")},
+        {"switch 27", true, false, QStringLiteral("cmbTiskVyc")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ClosingEnv here;
+        here.receipt.rezim = PracovniRezim::SafeBag;
+        here.state.sw.gFZakaznik = c.customer;
+        here.state.gAS400 = c.as400;
+        frmUkonceniPr w(here.state, here.receipt, here.prompts, here.clock, here.printer);
+        QStringList defaults;
+        bool closedByEnter = false;
+        onNextModal([&](QWidget* modal) {
+            for (const QPushButton* b : modal->findChildren<QPushButton*>())
+                if (b->isDefault())
+                    defaults << b->objectName();
+            QTest::keyClick(modal, Qt::Key_Return);
+            closedByEnter = !modal->isVisible();
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->done(QDialog::Rejected);
+        });
+        w.Otevri(here.folder / "SafeBag_260314164000.kody");
+
+        EXPECT_EQ(defaults, QStringList{c.pressed});
+        EXPECT_TRUE(closedByEnter);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(here.printer.printed().size(), c.customer ? 2u : 0u);
+        EXPECT_TRUE(TextFiles::exists(here.folder / "sfb" / "260314164530.sfb"));
+    }
+}
+
 TEST_F(frmUkonceniPrTest, SortingModeLoadsWithoutShowing) {
     env.receipt.start = Receipt::Start::Sorting;
     env.receipt.rezim = PracovniRezim::SafeBag;

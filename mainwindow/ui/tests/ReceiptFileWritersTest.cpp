@@ -1,5 +1,3 @@
-// The installation of the period reports: a data folder with a small period of statement files.
-#define SUMMARIES_LANGUAGE_FILE TRV_TEST_DATA "/../../../../sample/langCS.ini"
 #include "reports/tests/ReportsFixture.h"
 
 #include "closing/ClosingExports.h"
@@ -30,6 +28,9 @@ using trv::test::child;
 
 namespace {
 
+// The language texts the program ships.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/../../../../sample/langCS.ini");
+
 using Writer = ReceiptFileGuard::Writer;
 namespace fs = std::filesystem;
 
@@ -44,7 +45,7 @@ struct Drive {
 
 // The installation, with the folders of the exports per company and of the AS400 files.
 struct Installation : test::ReportsEnv {
-    Installation() {
+    Installation() : ReportsEnv(kTexts) {
         for (const char* sub : {"expspol", "as400"})
             fs::create_directory(folder / sub);
         setConfig(QStringLiteral("ExpSpolDir=%1\r\n").arg(TextFiles::toQString(folder / "expspol")));

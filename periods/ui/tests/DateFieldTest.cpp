@@ -1,6 +1,4 @@
 // The date boxes of the deductions, period and day windows, typed into key by key as the operator types a date.
-// The language file every test of this executable gives the summaries' fixture: one fixture, one definition.
-#define SUMMARIES_LANGUAGE_FILE TRV_TEST_DATA "/../../../../sample/langCS.ini"
 #include "summaries/tests/SummariesFixture.h"
 
 #include "periods/ui/frmOdvody.h"
@@ -22,6 +20,9 @@ using namespace trv;
 using namespace trv::test;
 
 namespace {
+
+// The language texts the program ships.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/../../../../sample/langCS.ini");
 
 // One date box of one window.
 struct Box {
@@ -45,7 +46,7 @@ struct Windows {
             return std::make_unique<frmSoucVycDen>(env.services(), printer);
         return std::make_unique<frmSoucVycObd>(env.services());
     }
-    SummariesEnv env;
+    SummariesEnv env{kTexts};
     RecordingShell shell;
     Printer printer;
 };

@@ -1,4 +1,3 @@
-#define SUMMARIES_LANGUAGE_FILE TRV_TEST_DATA "/../../../../sample/langCS.ini"
 #include "reports/tests/ReportsFixture.h"
 
 #include "periods/ui/frmSoucVycObd.h"
@@ -17,6 +16,9 @@ using namespace trv::test;
 
 namespace {
 
+// The language texts the program ships.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/../../../../sample/langCS.ini");
+
 void choosePeriod(QWidget* w) {
     child<QDateEdit>(w, "dt1")->setDate(QDate(2024, 1, 1));
     child<QDateEdit>(w, "dt2")->setDate(QDate(2024, 1, 31));
@@ -24,7 +26,7 @@ void choosePeriod(QWidget* w) {
 }
 
 TEST(PeriodWindowReportsTest, ButtonsRunTheReportsAndKeepTheComputedPeriod) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     Printer printer;
     frmSoucVycObd w(env.services(), {{}, nullptr, &printer});
     choosePeriod(&w);
@@ -64,7 +66,7 @@ TEST(PeriodWindowReportsTest, ButtonsRunTheReportsAndKeepTheComputedPeriod) {
 }
 
 TEST(PeriodWindowReportsTest, NoRowsLeavesThePaneAndPrintsNothing) {
-    ReportsEnv env;
+    ReportsEnv env(kTexts);
     env.state.sw.gFVycetky = false;
     env.state.sw.gFVycBezData = true; // the overview with commission
     Printer printer;
@@ -180,7 +182,7 @@ TEST(PeriodWindowReportsTest, EveryOutputNamesAndValuesItsBlocksByTheTypesWhoseC
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        ReportsEnv env;
+        ReportsEnv env(kTexts);
         k.setUp(env);
         ASSERT_TRUE(env.state.gColStrav->Remove(2));
         Printer printer;

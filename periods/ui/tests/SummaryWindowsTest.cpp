@@ -1,4 +1,3 @@
-#define SUMMARIES_LANGUAGE_FILE TRV_TEST_DATA "/../../../../summaries/tests/data/langCS.ini"
 #include "summaries/tests/SummariesFixture.h"
 
 #include "periods/ui/SummaryWidgets.h"
@@ -27,6 +26,9 @@ using namespace trv;
 using namespace trv::test;
 
 namespace {
+
+// The summaries' own language texts.
+const QString kTexts = QStringLiteral(TRV_TEST_DATA "/../../../../summaries/tests/data/langCS.ini");
 
 QString shown(QWidget* window) {
     QString text = child<QPlainTextEdit>(window, "rtbVyc")->toPlainText();
@@ -109,7 +111,7 @@ TEST(frmSoucVycObdTest, ControlsShownAndEnabledBySwitch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SummariesEnv env;
+        SummariesEnv env(kTexts);
         c.set(env.state);
         frmSoucVycObd w(env.services());
         for (const char* n : c.visible)
@@ -124,7 +126,7 @@ TEST(frmSoucVycObdTest, ControlsShownAndEnabledBySwitch) {
 }
 
 TEST(frmSoucVycObdTest, LoadTextsDatesAndBatchLabel) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFExportCBA = true;
     env.writeConfig(QStringLiteral("[CBA_EXPORT_VEREX]\r\nPoradiDavky=7\r\n"));
     frmSoucVycObd w(env.services());
@@ -154,7 +156,7 @@ TEST(frmSoucVycObdTest, LoadTextsDatesAndBatchLabel) {
 }
 
 TEST(frmSoucVycObdTest, ComputeCheckDuplicatesAndSaveTheTicketList) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.state.sw.gFBalikyTyden = true;
     env.write(
@@ -235,7 +237,7 @@ void chooseFromList(QComboBox* combo, int row) {
 }
 
 TEST(frmSoucVycObdTest, ATypedTypeNameEnablesTheExportWhateverIsLoaded) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     RecordingShell shell;
     frmSoucVycObd w(env.services(), {{}, &shell, nullptr});
     auto* combo = child<QComboBox>(&w, "cmbStrav");
@@ -273,7 +275,7 @@ TEST(frmSoucVycObdTest, ATypedTypeNameEnablesTheExportWhateverIsLoaded) {
 }
 
 TEST(frmSoucVycObdTest, ThePackageAndWeekAreWrittenBackTrimmedByEveryLoadThatSelectsByThem) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFBalikyTyden = true;
     env.write(QStringLiteral("150115_101_X_1_2_3.txt"), {SummariesEnv::alfa(50, 1)});
     QString statusBar;
@@ -297,7 +299,7 @@ TEST(frmSoucVycObdTest, ThePackageAndWeekAreWrittenBackTrimmedByEveryLoadThatSel
 }
 
 TEST(frmSoucVycObdTest, TypedDatesReplaceTheSectionAndAnInvalidOneIsRefused) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     frmSoucVycObd w(env.services());
     w.show();
     auto* dt1 = child<QDateEdit>(&w, "dt1");
@@ -327,7 +329,7 @@ TEST(frmSoucVycObdTest, TypedDatesReplaceTheSectionAndAnInvalidOneIsRefused) {
 }
 
 TEST(frmSoucVycObdTest, FitsA1024By768ScreenWithItsFrameAndATaskBar) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     frmSoucVycObd w(env.services());
     w.show();
     // A window frame of 8 pixels a side, a title bar of 30 and a task bar of 40.
@@ -337,7 +339,7 @@ TEST(frmSoucVycObdTest, FitsA1024By768ScreenWithItsFrameAndATaskBar) {
 }
 
 TEST(frmSoucVycObdTest, HandOverStopAndSafeBagEnd) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.state.sw.gFDatumOdvodu = true;
     env.write(QStringLiteral("150115_001_AB_1.vyc"), {});
@@ -353,7 +355,7 @@ TEST(frmSoucVycObdTest, HandOverStopAndSafeBagEnd) {
     EXPECT_FALSE(w.stav().m_obdobiNacteno);
 
     // Collected safe-bag mode: Konec marks the safe-bag files of the current folder as taken over.
-    SummariesEnv bag;
+    SummariesEnv bag(kTexts);
     bag.state.gSafeBag = true;
     bag.state.gDatovyAdresar = bag.folder / "sfb";
     bag.write(QStringLiteral("150121101500.sfb"), {SummariesEnv::alfa(50, 1)}, "sfb");
@@ -370,7 +372,7 @@ void writeUnreadable(SummariesEnv& env, const char* name) {
 }
 
 TEST(frmSoucVycObdTest, ExportsAfterAGoodLoadAndNothingPrintedOrExportedAfterAFailedOne) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.writeConfig(QStringLiteral("ExpSpolDir=") + TextFiles::toQString(env.folder / "export") + QStringLiteral("\r\n"));
     env.write(QStringLiteral("150115_001_AB_1.vyc"),
@@ -439,7 +441,7 @@ TEST(frmSoucVycObdTest, ExportsAfterAGoodLoadAndNothingPrintedOrExportedAfterAFa
 }
 
 TEST(frmSoucVycObdTest, EveryLoadThatFailsSaysSoAndLeavesNothingComputedOrWritten) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.write(QStringLiteral("150115_001_AB_1.vyc"),
               SummariesEnv::records(QStringLiteral("150115"), QStringLiteral("001"), QStringLiteral("AB"),
@@ -464,7 +466,7 @@ TEST(frmSoucVycObdTest, EveryLoadThatFailsSaysSoAndLeavesNothingComputedOrWritte
 }
 
 TEST(frmSoucVycObdTest, TheTicketListIsWrittenInTheProgressAndACancelLeavesTheFileAndNoPeriod) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.write(QStringLiteral("150115_001_AB_1.vyc"),
               SummariesEnv::records(QStringLiteral("150115"), QStringLiteral("001"), QStringLiteral("AB"),
@@ -499,7 +501,7 @@ TEST(frmSoucVycObdTest, TheTicketListIsWrittenInTheProgressAndACancelLeavesTheFi
 }
 
 TEST(frmSoucVycObdTest, AFailedLoadTakesTheSumsOffTheStatusBarAndAGoodOneTheFailureOffThePane) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.state.sw.gFBalikyTyden = true;
     env.write(QStringLiteral("150115_001_AB_1.vyc"),
@@ -536,7 +538,7 @@ TEST(frmSoucVycObdTest, AFailedLoadTakesTheSumsOffTheStatusBarAndAGoodOneTheFail
 }
 
 TEST(frmSoucVycObdTest, OtevriPdfAsksTheShellToOpenTheFile) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     RecordingShell shell;
     frmSoucVycObd w(env.services(), {{}, &shell, nullptr});
     const auto pdf = env.folder / "tisk" / "přehled.pdf";
@@ -548,7 +550,7 @@ TEST(frmSoucVycObdTest, OtevriPdfAsksTheShellToOpenTheFile) {
 }
 
 TEST(frmSoucVycDenTest, AFailedDayIsNotPrintableAndThePreviewSaysWhatFailed) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.write(QStringLiteral("150121_001_AB_1.vyc"),
               SummariesEnv::records(QStringLiteral("150121"), QStringLiteral("001"), QStringLiteral("AB"),
@@ -566,7 +568,7 @@ TEST(frmSoucVycDenTest, AFailedDayIsNotPrintableAndThePreviewSaysWhatFailed) {
 }
 
 TEST(frmSoucVycDenTest, ComputeAndPrint) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.write(QStringLiteral("150121_001_AB_1.vyc"),
               SummariesEnv::records(QStringLiteral("150121"), QStringLiteral("001"), QStringLiteral("AB"),
@@ -597,7 +599,7 @@ TEST(frmSoucVycDenTest, ComputeAndPrint) {
 }
 
 TEST(frmOdvodyTest, VerifyDeductAndTheVerifyButton) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.write(QStringLiteral("150121_001_AB_1.vyc"),
               SummariesEnv::records(QStringLiteral("150121"), QStringLiteral("001"), QStringLiteral("AB"),
@@ -638,7 +640,7 @@ TEST(frmOdvodyTest, VerifyDeductAndTheVerifyButton) {
 }
 
 TEST(frmOdvodyTest, TheLoadAndTheWriteRunInTheProgressAndACancelWritesAndStartsNothing) {
-    SummariesEnv env;
+    SummariesEnv env(kTexts);
     env.state.sw.gFVycetky = true;
     env.write(QStringLiteral("150121_001_AB_1.vyc"),
               SummariesEnv::records(QStringLiteral("150121"), QStringLiteral("001"), QStringLiteral("AB"),

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <functional>
 #include <string_view>
 
 using namespace trv;
@@ -310,6 +311,59 @@ TEST_F(frmPrijemSecTest, TheWeekSpinnerAsksUpwardsWrapsAfterEightAndResetsThePac
     EXPECT_EQ(config("MaxVycetkaTyden"), QStringLiteral("2"));
     EXPECT_EQ(config("MaxVycetkaPoslBalik"), QStringLiteral("11111"));
     EXPECT_EQ(state.gColStravBalik->kodyVsechTypu().size(), 0);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// A click whose change cannot be written changes nothing: the boxes and both spinners show the week and the packages
+// in force, and the next click starts from there.
+TEST_F(frmPrijemSecTest, ASpinnerClickThatCannotBeWrittenShowsWhatIsInForce) {
+    state.sw.gFVycetky = true;
+    state.sw.gFBalikyTyden = true;
+    setConfig(kSec, QStringLiteral("MaxVycetkaPoslBalik"), QStringLiteral("23456"));
+    setConfig(kSec, QStringLiteral("MaxVycetkaDatumBaliku1"), QStringLiteral("241201"));
+    setConfig(kSec, QStringLiteral("MaxVycetkaTyden"), QStringLiteral("3"));
+    auto w = open();
+    ASSERT_TRUE(w->loaded());
+    auto* tydenSpin = child<QSpinBox>(w.get(), "UpDownTyden");
+    auto* balikSpin = child<QSpinBox>(w.get(), "UpDownBalik");
+    auto* typ = child<QComboBox>(w.get(), "cmbTypStravBalik");
+    typ->setCurrentIndex(1);
+    Q_EMIT typ->activated(1);
+    ASSERT_EQ(balikSpin->value(), 3);
+
+    const std::filesystem::path file = state.config.gIniSoubor();
+    state.config.setIniFile(folder / "odpojeny-disk" / "TRV7300.ini");
+    const struct {
+        const char* click;
+        std::function<void()> run;
+    } clicks[] = {
+        {"week up",
+         [&] {
+             prompts.queueAnswer(Prompts::Answer::Yes);
+             tydenSpin->stepUp();
+         }},
+        {"week down", [&] { tydenSpin->stepDown(); }},
+        {"package up", [&] { balikSpin->stepUp(); }},
+        {"package down", [&] { balikSpin->stepDown(); }},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.click);
+        const size_t told = prompts.records().size();
+        c.run();
+        ASSERT_GT(prompts.records().size(), told);
+        EXPECT_EQ(prompts.records().back().icon, Prompts::Icon::Critical);
+        EXPECT_EQ(child<QLineEdit>(w.get(), "txtTyden")->text(), QStringLiteral("3"));
+        EXPECT_EQ(tydenSpin->value(), 3);
+        EXPECT_EQ(child<QLineEdit>(w.get(), "txtBalik")->text(), QStringLiteral("23456"));
+        EXPECT_EQ(child<QLineEdit>(w.get(), "txtBalikSpol")->text(), QStringLiteral("3"));
+        EXPECT_EQ(balikSpin->value(), 3);
+    }
+
+    // Written again, a click down starts from the week in force.
+    state.config.setIniFile(file);
+    tydenSpin->stepDown();
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtTyden")->text(), QStringLiteral("2"));
+    EXPECT_EQ(config("MaxVycetkaTyden"), QStringLiteral("2"));
     EXPECT_TRUE(prompts.allAnswersUsed());
 }
 

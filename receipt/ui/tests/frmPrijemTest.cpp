@@ -1,6 +1,7 @@
 #include "receipt/ui/frmPrijem.h"
 
 #include "receipt/tests/ReceiptFixture.h"
+#include "receipt/ui/frmPrijemSec.h"
 #include "receipt/ui/tests/TypeKeys.h"
 #include "testsupport/GuiTestHelpers.h"
 
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
 
 using namespace trv;
 using test::child;
@@ -63,6 +66,28 @@ protected:
 };
 
 } // namespace
+
+// Both start dialogs offer for appending only what the append road takes: not Barcode.txt, which names no day, desk
+// or SM (its receipt is taken up from the record), nor the files its codes were kept in, nor any other text file.
+TEST_F(frmPrijemTest, BothDialogsOfferForAppendingOnlyWhatTheAppendRoadTakes) {
+    for (const char* name : {"Barcode.txt", "Barcode_20241208_101500.txt", "poznamka.txt", "241208001_1.txt",
+                             "241207_123_AB_1.txt", "241206_123_AB.txt"})
+        writeData(QString::fromLatin1(name), QStringLiteral("500123\r\n"));
+    const QStringList offered{QStringLiteral("241208001_1.txt"), QStringLiteral("241207_123_AB_1.txt")};
+    const struct {
+        const char* dialog;
+        std::function<std::unique_ptr<QDialog>()> open;
+    } dialogs[] = {
+        {"frmPrijem", [this] { return std::unique_ptr<QDialog>(open()); }},
+        {"frmPrijemSec", [this] { return std::unique_ptr<QDialog>(new frmPrijemSec(state, prompts, clock, host)); }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.dialog);
+        const std::unique_ptr<QDialog> w = d.open();
+        EXPECT_EQ(listed(w.get(), "listDataS"), offered);
+        EXPECT_EQ(listed(w.get(), "flbDataS"), (QStringList{offered[1], offered[0]}));
+    }
+}
 
 TEST_F(frmPrijemTest, OpensOnTodayWithTheNewestFileOnTopAndEnablesByMode) {
     writeData(QStringLiteral("241207001_1.txt"), QString());

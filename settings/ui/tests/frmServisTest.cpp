@@ -643,34 +643,59 @@ TEST_F(frmServisTest, AFolderThatDoesNotExistIsCreatedOnlyWhenTheOperatorSaysSo)
         (QStringLiteral("Dir=") + TextFiles::toQString(typed) + QStringLiteral("\r\n")).toUtf8()));
 }
 
-TEST_F(frmServisTest, EscapeAsksOnlyAfterAChangeAndEnterSaves) {
+// Every way out of the window (Escape, the close box, "Zavři") asks alike once something was changed: Storno stays
+// with what was typed, Ne leaves it unsaved, Ano saves it; with nothing changed it leaves without a word.
+TEST_F(frmServisTest, EveryWayOutAsksAboutTheChangesAndEnterSaves) {
     writeConfig(fullConfig());
     makeFolder("export-neexistuje");
     const QByteArray before = configBytes();
-    const auto escape = [](QWidget* w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); };
-    {
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> leave;
+    } ways[] = {
+        {"Escape", [](QWidget* w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); }},
+        {"close box", [](QWidget* w) { w->close(); }},
+        {"Zavři", [](QWidget* w) { child<QPushButton>(w, "btnVen")->click(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        writeConfig(fullConfig());
+        prompts = ScriptedPrompts();
+        {
+            const auto w = open();
+            way.leave(w.get());
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_EQ(prompts.texts(), QStringList());
+        }
         const auto w = open();
-        escape(w.get());
+        auto* name = child<QLineEdit>(w.get(), "txtNazevF");
+        name->setFocus();
+        name->setText(QStringLiteral("Jiná firma"));
+        prompts.queueAnswer(Prompts::Answer::Cancel);
+        way.leave(w.get());
+        ASSERT_EQ(prompts.records().size(), 1u);
+        EXPECT_EQ(prompts.records()[0].buttons, Prompts::Buttons::YesNoCancel);
+        EXPECT_EQ(prompts.records()[0].text, text("frmServis", "UlozitZmeny"));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(name->text(), QStringLiteral("Jiná firma"));
+
+        prompts.queueAnswer(Prompts::Answer::No);
+        way.leave(w.get());
         EXPECT_FALSE(w->isVisible());
-        // Left with nothing changed: nothing is said.
-        EXPECT_EQ(prompts.texts(), QStringList());
+        EXPECT_EQ(configBytes(), before);
+        EXPECT_EQ(prompts.records().size(), 2u);
+
+        const auto again = open();
+        child<QLineEdit>(again.get(), "txtNazevF")->setText(QStringLiteral("Jidelna Na Rohu"));
+        prompts.queueAnswer(Prompts::Answer::Yes);
+        way.leave(again.get());
+        EXPECT_FALSE(again->isVisible());
+        EXPECT_TRUE(configBytes().contains("Nazev=Jidelna Na Rohu\r\n"));
+        // Asked once, then the restart advice of the save.
+        EXPECT_EQ(prompts.texts().mid(2),
+                  (QStringList{text("frmServis", "UlozitZmeny"), text("frmServis", "ProvedNoveSpust")}));
+        EXPECT_TRUE(prompts.allAnswersUsed());
     }
-    prompts = ScriptedPrompts();
-    const auto w = open();
-    auto* name = child<QLineEdit>(w.get(), "txtNazevF");
-    name->setFocus();
-    name->setText(QStringLiteral("Jiná firma"));
-    prompts.queueAnswer(Prompts::Answer::Cancel);
-    escape(w.get());
-    ASSERT_EQ(prompts.records().size(), 1u);
-    EXPECT_EQ(prompts.records()[0].buttons, Prompts::Buttons::YesNoCancel);
-    EXPECT_EQ(prompts.records()[0].text, text("frmServis", "UlozitZmeny"));
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(name->text(), QStringLiteral("Jiná firma"));
-    prompts.queueAnswer(Prompts::Answer::No);
-    escape(w.get());
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(configBytes(), before);
 
     prompts = ScriptedPrompts();
     const auto again = open();
