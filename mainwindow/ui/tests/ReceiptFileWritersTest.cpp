@@ -228,17 +228,12 @@ const std::map<Writer, const char*> kNames = {
     {Writer::AccountingExport, "the accounting file"},
 };
 
-QString verb(ReceiptFileGuard::Change change) {
-    switch (change) {
-    case ReceiptFileGuard::Change::Delete:
-        return QStringLiteral("smazat");
-    case ReceiptFileGuard::Change::Rename:
-        return QStringLiteral("přejmenovat");
-    case ReceiptFileGuard::Change::Rewrite:
-        break;
-    }
-    return QStringLiteral("přepsat");
-}
+// What the refusal says the writer would have done to the file.
+const std::map<ReceiptFileGuard::Change, const char*> kVerbs = {
+    {ReceiptFileGuard::Change::Delete, "smazat"},
+    {ReceiptFileGuard::Change::Rename, "přejmenovat"},
+    {ReceiptFileGuard::Change::Rewrite, "přepsat"},
+};
 
 } // namespace
 
@@ -287,7 +282,7 @@ TEST(ReceiptFileWriters, EveryWriterKeepsOffTheRunningReceiptsFiles) {
                 EXPECT_EQ(e.bytes(drive.target), codes);
                 EXPECT_TRUE(told.contains(QStringLiteral("patří běžícímu příjmu (pokladna 101): %1 jej nelze. Nejdříve "
                                                          "příjem ukončete.")
-                                              .arg(verb(rule.change))))
+                                              .arg(QString::fromUtf8(kVerbs.at(rule.change)))))
                     << told.toStdString();
                 EXPECT_TRUE(told.contains(name)) << told.toStdString();
                 break;

@@ -9,6 +9,7 @@
 #include "mainwindow/ReceiptControl.h"
 #include "mainwindow/ui/VerticalMenu.h"
 #include "mainwindow/ui/tests/ReceiptDriving.h"
+#include "mainwindow/ui/tests/SampleProgram.h"
 #include "mainwindow/ui/tests/WholeProgramFixture.h"
 #include "platform/ProfileFile.h"
 #include "platform/TextCodec.h"
@@ -49,63 +50,11 @@ const QString kGama = QStringLiteral("3000000001205");
 const QString kKappa = QStringLiteral("810000000000002007");
 const QString kLambda = QStringLiteral("82000000000000009504");
 
-using Program = trv::test::WholeProgram<trv::ScriptedPrompts>;
-
-class RunningReceiptTest : public ::testing::Test {
+class RunningReceiptTest : public ::testing::Test, protected trv::test::SampleProgram {
 protected:
-    RunningReceiptTest() {
-        EXPECT_TRUE(m_dir.isValid());
-        folder = TextFiles::toPath(m_dir.path());
-        std::filesystem::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/../../../../sample")), folder,
-                              std::filesystem::copy_options::recursive);
-        dataFolder = folder / "data";
-    }
-
-    // The customer switches at these positions on (the sample's recognition, 14 and 21, stays on).
-    void switches(std::initializer_list<int> on) {
-        QString firma(44, u'0');
-        for (const int position : {14, 21})
-            firma[position - 1] = u'1';
-        for (const int position : on)
-            firma[position - 1] = u'1';
-        set(QStringLiteral("Firma"), QStringLiteral("FirmaID"), firma);
-    }
-    void set(const QString& section, const QString& key, const QString& value) {
-        ASSERT_TRUE(ProfileFile::write(folder / "TRV7300.ini", section, key, value).ok());
-    }
-    QString setting(const QString& section, const QString& key) const {
-        return ProfileFile::read(folder / "TRV7300.ini", section, key).value_or(QStringLiteral("<none>"));
-    }
-
-    // The program starts over the folder and loads its main window.
-    bool start() {
-        program = std::make_unique<Program>(folder);
-        return program->load();
-    }
-    // The program dies without a word: nothing is closed, saved or removed.
-    void kill() { program.reset(); }
-    // The program starts again, and the operator takes up the receipt the kill left ("Ano" to "Zahájit připisování
-    // … nyní?"): it runs again.
-    void startAndTakeUp() {
-        program = std::make_unique<Program>(folder);
-        program->create();
-        program->prompts.queueAnswer(Prompts::Answer::Yes);
-        ASSERT_TRUE(program->window->Form_Load());
-        ASSERT_TRUE(logic().receipt().receiving());
-    }
-
-    frmHlavni& window() const { return *program->window; }
-    MainWindowLogic& logic() const { return program->window->logic(); }
     const Receipt& receipt() const { return logic().prijem(); }
-    trv::ScriptedPrompts& prompts() const { return program->prompts; }
-    void clickMenu(int item) const { child<VerticalMenu>(&window(), "vmnNab")->itemButton(item)->click(); }
     void menuCommand(const char* name) const { child<QAction>(&window(), name)->trigger(); }
 
-    // The reader sends the codes; each is on disk in the receipt's file once the receipt box shows it.
-    void read(const QStringList& codes) {
-        program->port.deliver(linesOf(codes));
-        ASSERT_TRUE(trv::test::waitUntil([&] { return logic().rtbStrav().text().contains(codes.last()); }));
-    }
     // The codes typed in the manual entry, one after the other, each of its own type.
     void type(const QStringList& codes) {
         modals.on(QStringLiteral("frmRucne"), [codes](QWidget* entry) {
@@ -132,7 +81,6 @@ protected:
     QStringList listed(const std::filesystem::path& subfolder, const QString& pattern) const {
         return QDir(TextFiles::toQString(subfolder)).entryList({pattern}, QDir::Files);
     }
-    bool recorded() const { return TextFiles::exists(ReceiptRecord::recordFile(folder)); }
 
     // The check statement of an operator who deletes a code: its code typed into "Smazat stravenku", the statement it
     // then shows noted, "Zpět".
@@ -145,10 +93,6 @@ protected:
         };
     }
 
-    QTemporaryDir m_dir;
-    std::filesystem::path folder;
-    std::filesystem::path dataFolder;
-    std::unique_ptr<Program> program;
     ModalDriver modals;
 };
 

@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/ui/VerticalMenu.h"
 #include "mainwindow/ui/tests/ReceiptDriving.h"
+#include "mainwindow/ui/tests/SampleProgram.h"
 #include "mainwindow/ui/tests/WholeProgramFixture.h"
 #include "periods/ui/frmSoucVycDen.h"
 #include "platform/DbfTable.h"
@@ -51,15 +52,9 @@ QString bare(QString text) {
     return text.remove(u' ').remove(QChar(0x00A0));
 }
 
-using Program = trv::test::WholeProgram<trv::ScriptedPrompts>;
-
-class SavedKindTest : public ::testing::TestWithParam<KindOrder> {
+class SavedKindTest : public ::testing::TestWithParam<KindOrder>, protected trv::test::SampleProgram {
 protected:
     SavedKindTest() {
-        EXPECT_TRUE(m_dir.isValid());
-        folder = TextFiles::toPath(m_dir.path());
-        std::filesystem::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/../../../../sample")), folder,
-                              std::filesystem::copy_options::recursive);
         // The three types of the receipts belong to the issuer whose column of exp_data is TIC.
         for (const auto& [section, name] : {std::pair{"TYP1", "TIC Alfa"}, std::pair{"TYP13", "TIC Kappa Dovolená"},
                                             std::pair{"TYP14", "TIC Lambda"}}) {
@@ -67,13 +62,10 @@ protected:
                                            QStringLiteral("Nazev"), QString::fromUtf8(name))
                             .ok());
         }
-        QString firma(44, u'0');
-        for (const int position : {14, 21})
-            firma[position - 1] = u'1';
         if (GetParam().statementMode)
-            firma[10 - 1] = u'1';
-        EXPECT_TRUE(ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Firma"), QStringLiteral("FirmaID"), firma)
-                        .ok());
+            switches({10});
+        else
+            switches({});
     }
 
     // A receipt of the kind, order 1 or 2 of cash desk (or SM) 101 of the day, started as the program starts; the
@@ -91,20 +83,17 @@ protected:
                 startCashDesk(order)(dialog);
             }
         });
-        program = std::make_unique<Program>(folder);
-        EXPECT_TRUE(program->load());
-        EXPECT_TRUE(program->window->logic().receipt().receiving());
-        program->port.deliver(linesOf(codes));
-        EXPECT_TRUE(trv::test::waitUntil(
-            [&] { return program->window->logic().rtbStrav().text().contains(codes.last()); }));
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(logic().receipt().receiving());
+        read(codes);
         QString statement;
         ClosingSeen closing;
         modals.on(QStringLiteral("frmUkonceniPr"), [&](QWidget* window) {
             statement = child<QPlainTextEdit>(window, "rtbTextSouc")->toPlainText();
             keepTheReceipt(closing)(window);
         });
-        child<VerticalMenu>(program->window.get(), "vmnNab")->itemButton(4)->click();
-        EXPECT_FALSE(program->window->logic().receipt().receiving());
+        clickMenu(4);
+        EXPECT_FALSE(logic().receipt().receiving());
         return statement;
     }
 
@@ -125,9 +114,6 @@ protected:
         return shown;
     }
 
-    QTemporaryDir m_dir;
-    std::filesystem::path folder;
-    std::unique_ptr<Program> program;
     ModalDriver modals;
 };
 

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace trv;
 using trv::test::child;
 using trv::test::waitUntil;
@@ -46,32 +48,13 @@ QByteArray bmp(QImage::Format format) {
     return bytes;
 }
 
-// The main window with the cheque scanner switched on (switch 26) and a simulated device holding one cheque
-// whose front bears the code of a voucher.
-TEST(ScannerWindowTest, TheScanButtonScansAChequeShowsItsImagesAndBooksItsBarCode) {
+// The main window with the cheque scanner switched on (switch 26) over a simulated device in `device`, whose
+// cheques a test puts there before it opens the window, and one voucher type, Alfa, of 10 characters.
+struct ScannerRig {
     QTemporaryDir dir;
-    const auto folder = TextFiles::toPath(dir.path());
-    const auto data = folder / "data";
-    const auto device = folder / "device";
-    std::filesystem::create_directories(device / "7");
-    std::filesystem::create_directories(data);
-    ASSERT_TRUE(
-        TextFiles::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/langCS.ini")), folder / "langCS.ini", true)
-            .ok());
-    QString switches(50, u'0');
-    switches[25] = u'1';
-    ASSERT_TRUE(
-        TextFiles::writeAll(
-            folder / "TRV7300.ini",
-            QStringLiteral("[Comm]\r\nPort=COM2\r\nHShaking=None\r\nBaudRate=38400\r\nData bits=8\r\nStop bits=1\r\n"
-                           "Parity=None\r\nNOREAD=NOREAD\r\n[Data]\r\nDir=%1\r\n"
-                           "[User]\r\nMode=STD\r\n[Firma]\r\nFirmaID=%2\r\n")
-                .arg(TextFiles::toQString(data), switches))
-            .ok());
-    ASSERT_TRUE(TextFiles::writeBytes(device / "7" / "front.bmp", bmp(QImage::Format_Grayscale8)).ok());
-    ASSERT_TRUE(TextFiles::writeBytes(device / "7" / "back.bmp", bmp(QImage::Format_Mono)).ok());
-    ASSERT_TRUE(TextFiles::writeBytes(device / "7" / "barcode.txt", " 1234505500 \r\n").ok());
-
+    std::filesystem::path folder = TextFiles::toPath(dir.path());
+    std::filesystem::path data = folder / "data";
+    std::filesystem::path device = folder / "device";
     AppState state;
     ScriptedPrompts prompts;
     FixedClock clock{QDateTime(QDate(2026, 12, 10), QTime(9, 5, 3))};
@@ -79,14 +62,51 @@ TEST(ScannerWindowTest, TheScanButtonScansAChequeShowsItsImagesAndBooksItsBarCod
     RecordingShell shell;
     NoReceiptWindows windows;
     test::NoPause pause;
-    scanner::SimulatedScanner scanner(device);
-    ASSERT_TRUE(Main(state, folder, prompts).ok());
-    state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
-    ASSERT_TRUE(
-        state.gColStrav->Add(test::makeTestType({.name = QStringLiteral("Alfa"), .delka = 10, .order = 1})).ok());
-    frmHlavni window({state, prompts, clock, port, shell, windows, pause});
-    window.setScannerDriver(&scanner);
-    ASSERT_TRUE(window.Form_Load());
+    std::unique_ptr<scanner::SimulatedScanner> scanner;
+    std::unique_ptr<frmHlavni> window;
+
+    ScannerRig() {
+        std::filesystem::create_directories(data);
+        std::filesystem::create_directories(device);
+    }
+
+    void open() {
+        ASSERT_TRUE(TextFiles::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/langCS.ini")),
+                                    folder / "langCS.ini", true)
+                        .ok());
+        QString switches(50, u'0');
+        switches[25] = u'1';
+        ASSERT_TRUE(
+            TextFiles::writeAll(folder / "TRV7300.ini",
+                                QStringLiteral("[Comm]\r\nPort=COM2\r\nHShaking=None\r\nBaudRate=38400\r\nData bits=8\r\n"
+                                               "Stop bits=1\r\nParity=None\r\nNOREAD=NOREAD\r\n[Data]\r\nDir=%1\r\n"
+                                               "[User]\r\nMode=STD\r\n[Firma]\r\nFirmaID=%2\r\n")
+                                    .arg(TextFiles::toQString(data), switches))
+                .ok());
+        scanner = std::make_unique<scanner::SimulatedScanner>(device);
+        ASSERT_TRUE(Main(state, folder, prompts).ok());
+        state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
+        ASSERT_TRUE(
+            state.gColStrav->Add(test::makeTestType({.name = QStringLiteral("Alfa"), .delka = 10, .order = 1})).ok());
+        window = std::make_unique<frmHlavni>(frmHlavni::Services{state, prompts, clock, port, shell, windows, pause});
+        window->setScannerDriver(scanner.get());
+        ASSERT_TRUE(window->Form_Load());
+    }
+};
+
+// One cheque whose front bears the code of a voucher, then one without images, then none.
+TEST(ScannerWindowTest, TheScanButtonScansAChequeShowsItsImagesAndBooksItsBarCode) {
+    ScannerRig rig;
+    const auto& data = rig.data;
+    const auto& device = rig.device;
+    std::filesystem::create_directories(device / "7");
+    ASSERT_TRUE(TextFiles::writeBytes(device / "7" / "front.bmp", bmp(QImage::Format_Grayscale8)).ok());
+    ASSERT_TRUE(TextFiles::writeBytes(device / "7" / "back.bmp", bmp(QImage::Format_Mono)).ok());
+    ASSERT_TRUE(TextFiles::writeBytes(device / "7" / "barcode.txt", " 1234505500 \r\n").ok());
+    ASSERT_NO_FATAL_FAILURE(rig.open());
+    AppState& state = rig.state;
+    ScriptedPrompts& prompts = rig.prompts;
+    frmHlavni& window = *rig.window;
     auto* btnScan = child<QPushButton>(&window, "btnScan");
 
     // No receipt runs: the device is not asked for a cheque, so nothing is served, shown or booked.
@@ -152,46 +172,18 @@ TEST(ScannerWindowTest, TheScanButtonScansAChequeShowsItsImagesAndBooksItsBarCod
 // Cheques scanned while the code processor waits in a message box over the one before: the scanner goes on, and
 // each code it delivers meanwhile is added to what waits, then booked once, into the receipt and its file.
 TEST(ScannerWindowTest, ChequesScannedWhileAMessageBoxWaitsAreAllBookedOnce) {
-    QTemporaryDir dir;
-    const auto folder = TextFiles::toPath(dir.path());
-    const auto data = folder / "data";
-    const auto device = folder / "device";
-    std::filesystem::create_directories(data);
+    ScannerRig rig;
+    const auto& data = rig.data;
     const QStringList codes = {QStringLiteral("12345"), QStringLiteral("1234505500"), QStringLiteral("1234505600")};
     for (int i = 0; i < codes.size(); ++i) {
-        const auto cheque = device / std::to_string(i + 1);
+        const auto cheque = rig.device / std::to_string(i + 1);
         std::filesystem::create_directories(cheque);
         ASSERT_TRUE(TextFiles::writeBytes(cheque / "barcode.txt", codes[i].toLatin1() + "\r\n").ok());
     }
-    ASSERT_TRUE(
-        TextFiles::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/langCS.ini")), folder / "langCS.ini", true)
-            .ok());
-    QString switches(50, u'0');
-    switches[25] = u'1';
-    ASSERT_TRUE(
-        TextFiles::writeAll(
-            folder / "TRV7300.ini",
-            QStringLiteral("[Comm]\r\nPort=COM2\r\nHShaking=None\r\nBaudRate=38400\r\nData bits=8\r\nStop bits=1\r\n"
-                           "Parity=None\r\nNOREAD=NOREAD\r\n[Data]\r\nDir=%1\r\n"
-                           "[User]\r\nMode=STD\r\n[Firma]\r\nFirmaID=%2\r\n")
-                .arg(TextFiles::toQString(data), switches))
-            .ok());
-
-    AppState state;
-    ScriptedPrompts prompts;
-    FixedClock clock{QDateTime(QDate(2026, 12, 10), QTime(9, 5, 3))};
-    FakeSerialPort port;
-    RecordingShell shell;
-    NoReceiptWindows windows;
-    test::NoPause pause;
-    scanner::SimulatedScanner scanner(device);
-    ASSERT_TRUE(Main(state, folder, prompts).ok());
-    state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
-    ASSERT_TRUE(
-        state.gColStrav->Add(test::makeTestType({.name = QStringLiteral("Alfa"), .delka = 10, .order = 1})).ok());
-    frmHlavni window({state, prompts, clock, port, shell, windows, pause});
-    window.setScannerDriver(&scanner);
-    ASSERT_TRUE(window.Form_Load());
+    ASSERT_NO_FATAL_FAILURE(rig.open());
+    AppState& state = rig.state;
+    ScriptedPrompts& prompts = rig.prompts;
+    frmHlavni& window = *rig.window;
     Receipt receipt;
     receipt.soubor = data / "261210001_1.txt";
     ASSERT_TRUE(window.logic().control().startReceiving(std::move(receipt)).ok());

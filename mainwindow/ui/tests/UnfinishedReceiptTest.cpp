@@ -9,6 +9,7 @@
 #include "mainwindow/ReceiptControl.h"
 #include "mainwindow/ui/VerticalMenu.h"
 #include "mainwindow/ui/tests/ReceiptDriving.h"
+#include "mainwindow/ui/tests/SampleProgram.h"
 #include "mainwindow/ui/tests/WholeProgramFixture.h"
 #include "platform/ProfileFile.h"
 #include "platform/TextFiles.h"
@@ -37,57 +38,8 @@ const QString kDelta = QStringLiteral("4000000000755");
 const QString kKappa = QStringLiteral("810000000000002007");
 const QString kLambda = QStringLiteral("82000000000000009504");
 
-using Program = trv::test::WholeProgram<trv::ScriptedPrompts>;
-
-class UnfinishedReceiptTest : public ::testing::Test {
+class UnfinishedReceiptTest : public ::testing::Test, protected trv::test::SampleProgram {
 protected:
-    UnfinishedReceiptTest() { freshFolder(); }
-
-    // A new copy of the sample installation for the program to run over.
-    void freshFolder() {
-        program.reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        EXPECT_TRUE(m_dir->isValid());
-        folder = TextFiles::toPath(m_dir->path());
-        std::filesystem::copy(TextFiles::toPath(QStringLiteral(TRV_TEST_DATA "/../../../../sample")), folder,
-                              std::filesystem::copy_options::recursive);
-        dataFolder = folder / "data";
-    }
-
-    // The customer switches at these positions on (the sample's recognition, 14 and 21, stays on).
-    void switches(std::initializer_list<int> on) {
-        QString firma(44, u'0');
-        for (const int position : {14, 21})
-            firma[position - 1] = u'1';
-        for (const int position : on)
-            firma[position - 1] = u'1';
-        set(QStringLiteral("Firma"), QStringLiteral("FirmaID"), firma);
-    }
-    void set(const QString& section, const QString& key, const QString& value) {
-        ASSERT_TRUE(ProfileFile::write(folder / "TRV7300.ini", section, key, value).ok());
-    }
-
-    // The program starts over the folder and loads its main window; `answer` answers the start's question whether
-    // to take up a receipt a kill left, when one is queued.
-    bool start(std::optional<Prompts::Answer> answer = std::nullopt) {
-        program = std::make_unique<Program>(folder);
-        program->create();
-        if (answer)
-            program->prompts.queueAnswer(*answer);
-        return program->window->Form_Load();
-    }
-    // The program dies without a word: nothing is closed, saved or removed.
-    void kill() { program.reset(); }
-
-    MainWindowLogic& logic() const { return program->window->logic(); }
-    trv::ScriptedPrompts& prompts() const { return program->prompts; }
-    void clickMenu(int item) const { child<VerticalMenu>(program->window.get(), "vmnNab")->itemButton(item)->click(); }
-
-    // The reader sends the codes; each is on disk in the receipt's file once the receipt box shows it.
-    void read(const QStringList& codes) {
-        program->port.deliver(linesOf(codes));
-        ASSERT_TRUE(trv::test::waitUntil([&] { return logic().rtbStrav().text().contains(codes.last()); }));
-    }
     // "Ukončení příjmu" → "Ulož": the statement the closing window showed.
     QString endAndSave() {
         QString shown;
@@ -107,12 +59,7 @@ protected:
                 return true;
         return false;
     }
-    bool recorded() const { return TextFiles::exists(ReceiptRecord::recordFile(folder)); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::filesystem::path folder;
-    std::filesystem::path dataFolder;
-    std::unique_ptr<Program> program;
     ModalDriver modals;
 };
 
