@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -82,6 +84,16 @@ inline std::function<void(QWidget*)> startCashDesk(const QString& order) {
     return [order](QWidget* start) {
         trv::test::child<QLineEdit>(start, "txtPokladni")->setText(QStringLiteral("101"));
         trv::test::child<QLineEdit>(start, "txtPoradi")->setText(order);
+        trv::test::child<QPushButton>(start, "btnPrijem")->click();
+    };
+}
+
+// The cash-desk start's append road: "Přidání do existujícího souboru", the file of that name chosen in the list.
+inline std::function<void(QWidget*)> appendToFile(const QString& name) {
+    return [name](QWidget* start) {
+        trv::test::child<QRadioButton>(start, "optPrid")->click();
+        auto* list = trv::test::child<QListWidget>(start, "listDataS");
+        list->setCurrentItem(list->findItems(name, Qt::MatchExactly).front());
         trv::test::child<QPushButton>(start, "btnPrijem")->click();
     };
 }

@@ -40,15 +40,7 @@ using trv::test::linesOf;
 
 namespace {
 
-// Sample codes by value: Alfa 100, Delta 75, Epsilon 90, Gama 120.
-const QString kAlfa = QStringLiteral("1012342601005");
-const QString kDelta = QStringLiteral("4000000000755");
-const QString kEpsilon = QStringLiteral("5100000000905");
-const QString kGama = QStringLiteral("3000000001205");
-// Holiday cheques: Kappa carries 2 thousand in its digits 13 to 15 and 200 in its value field, Lambda no thousands
-// and 95.
-const QString kKappa = QStringLiteral("810000000000002007");
-const QString kLambda = QStringLiteral("82000000000000009504");
+using namespace trv::test::sample;
 
 class RunningReceiptTest : public ::testing::Test, protected trv::test::SampleProgram {
 protected:
@@ -349,12 +341,7 @@ TEST_F(RunningReceiptTest, LinesAnAppendCouldNotBookStayInItsFile) {
     const std::filesystem::path dayFile = dataFolder / "261210101_1.txt";
     ASSERT_TRUE(TextFiles::writeBytes(dayFile, linesOf({kAlfa, QStringLiteral("ABC123"), kDelta, QStringLiteral("03210")}))
                     .ok());
-    modals.on(QStringLiteral("frmPrijem"), [](QWidget* dialog) {
-        child<QRadioButton>(dialog, "optPrid")->click();
-        auto* list = child<QListWidget>(dialog, "listDataS");
-        list->setCurrentItem(list->findItems(QStringLiteral("261210101_1.txt"), Qt::MatchExactly).front());
-        child<QPushButton>(dialog, "btnPrijem")->click();
-    });
+    modals.on(QStringLiteral("frmPrijem"), appendToFile(QStringLiteral("261210101_1.txt")));
     ASSERT_TRUE(start());
     ASSERT_TRUE(logic().receipt().receiving());
     read({kEpsilon});
@@ -398,12 +385,7 @@ TEST_F(RunningReceiptTest, AnAppendedFileKeepsItsEncodingAndTheBytesOfTheLinesIt
         const QByteArray before =
             c.mark + linesOf({kAlfa}) + c.unbooked1 + "\r\n" + linesOf({kDelta}) + c.unbooked2 + "\r\n";
         ASSERT_TRUE(TextFiles::writeBytes(dayFile, before).ok());
-        modals.on(QStringLiteral("frmPrijem"), [](QWidget* dialog) {
-            child<QRadioButton>(dialog, "optPrid")->click();
-            auto* list = child<QListWidget>(dialog, "listDataS");
-            list->setCurrentItem(list->findItems(QStringLiteral("261210101_1.txt"), Qt::MatchExactly).front());
-            child<QPushButton>(dialog, "btnPrijem")->click();
-        });
+        modals.on(QStringLiteral("frmPrijem"), appendToFile(QStringLiteral("261210101_1.txt")));
         ASSERT_TRUE(start());
         ASSERT_TRUE(logic().receipt().receiving());
         read({kEpsilon});

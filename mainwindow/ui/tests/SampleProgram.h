@@ -19,6 +19,17 @@
 
 namespace trv::test {
 
+// Codes of the sample's voucher types, by value in a plain receipt: Alfa 100, Delta 75, Epsilon 90, Gama 120. Holiday
+// cheques: Kappa carries 2 thousand in its digits 13 to 15 and 200 in its value field, Lambda no thousands and 95.
+namespace sample {
+inline const QString kAlfa = QStringLiteral("1012342601005");
+inline const QString kDelta = QStringLiteral("4000000000755");
+inline const QString kEpsilon = QStringLiteral("5100000000905");
+inline const QString kGama = QStringLiteral("3000000001205");
+inline const QString kKappa = QStringLiteral("810000000000002007");
+inline const QString kLambda = QStringLiteral("82000000000000009504");
+} // namespace sample
+
 // The whole program over a copy of the sample installation that a test starts, kills and starts again as the
 // operator's machine would: the folder and what the program left in it outlive each run.
 class SampleProgram {

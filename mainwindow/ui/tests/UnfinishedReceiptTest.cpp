@@ -31,12 +31,7 @@ using trv::test::linesOf;
 
 namespace {
 
-// Sample codes: Alfa 100, Delta 75; holiday cheques Kappa (2 thousand in its digits 13 to 15, 200 in its value
-// field) and Lambda (95).
-const QString kAlfa = QStringLiteral("1012342601005");
-const QString kDelta = QStringLiteral("4000000000755");
-const QString kKappa = QStringLiteral("810000000000002007");
-const QString kLambda = QStringLiteral("82000000000000009504");
+using namespace trv::test::sample;
 
 class UnfinishedReceiptTest : public ::testing::Test, protected trv::test::SampleProgram {
 protected:
