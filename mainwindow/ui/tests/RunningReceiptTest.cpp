@@ -698,3 +698,64 @@ TEST_F(RunningReceiptTest, TheTypesOfASavedReceiptAreDeletedWithThePlainQuestion
     EXPECT_EQ(question.text, QStringLiteral("Smazat typ stravenek Alfa Stravenka ?"));
     EXPECT_EQ(question.buttons, Prompts::Buttons::YesNo);
 }
+
+namespace {
+
+struct UnloadCase {
+    const char* name;
+    bool packages;      // switch 25
+    QStringList read;   // what the reader sends while the receipt runs
+    bool endedFirst;    // "Ukončení příjmu" before the program is closed
+    bool closingWindow; // the close hands the receipt to the closing window
+};
+
+void PrintTo(const UnloadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnloadHandsOver : public RunningReceiptTest, public ::testing::WithParamInterface<UnloadCase> {};
+
+} // namespace
+
+// Closing the program hands over the receipt that runs and holds codes, whatever the receipt box shows: a line the
+// booking refused stays in the box of a receipt that holds nothing, and the codes of a package-mode receipt stay in
+// it after its end; neither is handed over. A receipt that has read nothing ends as the close always ended it.
+TEST_P(UnloadHandsOver, TheCloseHandsOverTheReceiptThatRunsWithCodes) {
+    const UnloadCase& c = GetParam();
+    if (c.packages)
+        switches({25});
+    modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+    modals.on(QStringLiteral("dlgNextPackage"),
+              [](QWidget* dialog) { child<QPushButton>(dialog, "OKButton")->click(); });
+    ClosingSeen closing;
+    modals.on(QStringLiteral("frmUkonceniPr"), keepTheReceipt(closing));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().control().receiptRuns());
+    if (!c.read.isEmpty())
+        read(c.read);
+    if (c.endedFirst) {
+        clickMenu(4);
+        ASSERT_FALSE(logic().control().receiptRuns());
+    }
+    ASSERT_EQ(logic().rtbStrav().text().isEmpty(), c.read.isEmpty());
+
+    modals.seen.clear();
+    window().close();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(modals.seen.contains(QStringLiteral("frmUkonceniPr")), c.closingWindow)
+        << modals.seen.join(u' ').toStdString();
+    EXPECT_FALSE(modals.seen.contains(QStringLiteral("dlgNextPackage"))) << modals.seen.join(u' ').toStdString();
+    EXPECT_FALSE(logic().control().receiptRuns());
+    EXPECT_FALSE(recorded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UnloadHandsOver,
+    ::testing::Values(UnloadCase{"CodesRead", false, {kAlfa}, false, true},
+                      UnloadCase{"NothingReadYet", false, {}, false, false},
+                      // Five digits: no voucher type has codes of that length, and the booking refuses it.
+                      UnloadCase{"OnlyARefusedLine", false, {QStringLiteral("12345")}, false, false},
+                      // Its package saved at the limit (220), the receipt ended: the box still shows both codes.
+                      UnloadCase{"PackageReceiptEnded", true, {kAlfa, kGama}, true, false},
+                      UnloadCase{"PackageReceiptNothingOpen", true, {}, false, false}),
+    [](const ::testing::TestParamInfo<UnloadCase>& info) { return std::string(info.param.name); });
