@@ -759,3 +759,96 @@ INSTANTIATE_TEST_SUITE_P(
                       UnloadCase{"PackageReceiptEnded", true, {kAlfa, kGama}, true, false},
                       UnloadCase{"PackageReceiptNothingOpen", true, {}, false, false}),
     [](const ::testing::TestParamInfo<UnloadCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The text as compared: without blanks, whichever kind the program puts between the thousands.
+QString bare(QString text) {
+    return text.remove(u' ').remove(QChar(0x00A0));
+}
+
+} // namespace
+
+// Package mode in statement mode (switches 10, 25): a holiday receipt saves a package of Kappa (2 000) into its
+// package file. The next start that goes on in the file shows the holiday kind when the file is chosen; the plain
+// kind is refused there naming both kinds, with the dialog left open; the holiday kind goes on and counts the saved
+// package at 2 000.
+TEST_F(RunningReceiptTest, APackageFileOfAHolidayReceiptGoesOnOnlyAsAHolidayReceipt) {
+    switches({10, 25});
+    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) {
+        child<QComboBox>(dialog, "cmbTypSeku")->setEditText(QStringLiteral("Dovolena"));
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    modals.on(QStringLiteral("dlgNextPackage"),
+              [](QWidget* dialog) { child<QPushButton>(dialog, "OKButton")->click(); });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving());
+    read({kKappa});
+    clickMenu(4);
+    ASSERT_FALSE(logic().control().receiptRuns());
+    ASSERT_EQ(fileBytes(dataFolder / "261210.bal"), "#1\r\n" + linesOf({kKappa}));
+
+    QString preset;
+    bool openAfterRefusal = false;
+    modals.on(QStringLiteral("frmPrijemSec"), [&](QWidget* dialog) {
+        child<QRadioButton>(dialog, "optPrid")->click();
+        auto* list = child<QListWidget>(dialog, "listDataS");
+        const auto items = list->findItems(QStringLiteral("261210.bal"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        list->setCurrentItem(items.front());
+        auto* kind = child<QComboBox>(dialog, "cmbTypSeku");
+        preset = kind->currentText();
+        kind->setCurrentIndex(0); // the plain kind
+        child<QPushButton>(dialog, "btnPrijem")->click();
+        openAfterRefusal = dialog->isVisible();
+        kind->setEditText(QStringLiteral("Dovolena"));
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    const size_t told = prompts().records().size();
+    clickMenu(1);
+    ASSERT_TRUE(logic().receipt().receiving()) << prompts().texts().join(u'\n').toStdString();
+    EXPECT_EQ(preset.toStdString(), "Dovolena");
+    EXPECT_TRUE(openAfterRefusal);
+    QStringList since;
+    for (size_t i = told; i < prompts().records().size(); ++i)
+        since.append(prompts().records()[i].text);
+    ASSERT_EQ(since.size(), 2) << since.join(u'\n').toStdString();
+    EXPECT_TRUE(since[0].contains(TextFiles::toQString(dataFolder / "261210.bal")) &&
+                since[0].contains(QStringLiteral("druhu Faktura")) &&
+                since[0].contains(QStringLiteral("balíčky dokladu druhu Dovolena")))
+        << since[0].toStdString();
+    EXPECT_EQ(bare(since[1]).toStdString(), "Bylonačteno1balíčkůvcelkovéhodnotě2000,00Kč");
+    EXPECT_EQ(receipt().druh, DocumentKind::Dovolena);
+    EXPECT_EQ(logic().package().gSumaVse(), Currency::fromInt(2000));
+}
+
+// Package/week mode in statement mode (switches 10, 19): a holiday receipt's Kappa joins the week sums at 2 000, the
+// value its statement gives it, and so it stands in the month's packages the next start dialog loads from the saved
+// day file.
+TEST_F(RunningReceiptTest, AHolidayReceiptCountsInTheWeekSumsAtItsOwnValues) {
+    switches({10, 19});
+    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) {
+        child<QComboBox>(dialog, "cmbTypSeku")->setEditText(QStringLiteral("Dovolena"));
+        child<QLineEdit>(dialog, "txtSM")->setText(QStringLiteral("123"));
+        child<QLineEdit>(dialog, "txtOperator")->setText(QStringLiteral("Eva"));
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving());
+    read({kKappa, kAlfa});
+    auto* sums = child<QLabel>(&window(), "StatusBar2Panel1");
+    EXPECT_TRUE(sums->text().contains(QStringLiteral("Kappa = 2000,00"))) << sums->text().toStdString();
+    EXPECT_TRUE(sums->text().contains(QStringLiteral("Alfa = 100,00"))) << sums->text().toStdString();
+
+    ClosingSeen closing;
+    modals.on(QStringLiteral("frmUkonceniPr"), keepTheReceipt(closing));
+    clickMenu(4);
+    ASSERT_FALSE(logic().control().receiptRuns());
+
+    // The next start dialog loads the month's packages; the operator leaves it.
+    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) { child<QPushButton>(dialog, "btnVen")->click(); });
+    sums->clear();
+    clickMenu(1);
+    EXPECT_TRUE(sums->text().contains(QStringLiteral("Kappa = 2000,00"))) << sums->text().toStdString();
+    EXPECT_TRUE(sums->text().contains(QStringLiteral("Alfa = 100,00"))) << sums->text().toStdString();
+}
