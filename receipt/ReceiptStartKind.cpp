@@ -28,7 +28,7 @@ Status pokracujeVeDruhu(const AppState& state, const Receipt& receipt) {
     if (baliky.value() && *baliky.value() != receipt.druh) {
         return Status::fail(QStringLiteral("Do souboru balíčků %1 nelze pokračovat v příjmu druhu %3: soubor obsahuje "
                                            "balíčky dokladu druhu %2 a hodnoty stravenek by se v něm nedaly určit. "
-                                           "Zvolte druh %2 nebo jiný soubor balíčků.")
+                                           "Pokračujte v něm příjmem druhu %2, nebo zvolte jiný soubor balíčků.")
                                 .arg(TextFiles::toQString(receipt.balik.soubor), textDruhuDokladu(*baliky.value()),
                                      textDruhuDokladu(receipt.druh)));
     }
@@ -48,7 +48,7 @@ Status pokracujeVeDruhu(const AppState& state, const Receipt& receipt) {
         return {};
     return Status::fail(QStringLiteral("Do souboru %1 nelze pokračovat v příjmu druhu %3: jeho kódy ocenil doklad "
                                        "druhu %2 a v této hodnotě už mohou stát ve výčetce, v exportech a v tabulce "
-                                       "tickets. Zvolte druh %2.")
+                                       "tickets. Pokračujte v něm příjmem druhu %2.")
                             .arg(TextFiles::toQString(receipt.soubor), textDruhuDokladu(druh),
                                  textDruhuDokladu(receipt.druh)));
 }

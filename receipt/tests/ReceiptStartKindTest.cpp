@@ -158,7 +158,7 @@ TEST_F(ReceiptStartKindTest, EveryStartGoesOnInAFileOnlyInTheKindOfWhatItHolds) 
         const QString file = TextFiles::toQString(dataFolder / c.named.toStdU16String());
         EXPECT_TRUE(plain.message.startsWith(QStringLiteral("Do souboru")) && plain.message.contains(file) &&
                     plain.message.contains(QStringLiteral("druhu Faktura")) &&
-                    plain.message.contains(QStringLiteral("Zvolte druh Dovolena")))
+                    plain.message.contains(QStringLiteral("příjmem druhu Dovolena")))
             << plain.message.toStdString();
         EXPECT_TRUE(host.calls().isEmpty()) << host.calls().join(u' ').toStdString();
         EXPECT_EQ(dataFiles(), before);

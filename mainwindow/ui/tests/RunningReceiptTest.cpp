@@ -769,15 +769,16 @@ QString bare(QString text) {
 
 } // namespace
 
-// Package mode in statement mode (switches 10, 25): a holiday receipt saves a package of Kappa (2 000) into its
-// package file. The next start that goes on in the file shows the holiday kind when the file is chosen; the plain
-// kind is refused there naming both kinds, with the dialog left open; the holiday kind goes on and counts the saved
-// package at 2 000.
+// Package mode (switch 25): a holiday receipt by cash desk saves a package of Kappa (2 000) into its package file.
+// The next cash-desk start chosen to append to its day file shows the holiday kind; the plain kind chosen instead is
+// refused, naming the package file and both kinds, with the dialog left open; the holiday kind goes on. Then in
+// statement mode (switch 10 too), whose start dialog leaves the kind to the file in package mode, the package file
+// chosen for appending goes on as a holiday receipt and counts its saved package at 2 000.
 TEST_F(RunningReceiptTest, APackageFileOfAHolidayReceiptGoesOnOnlyAsAHolidayReceipt) {
-    switches({10, 25});
-    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) {
+    switches({25});
+    modals.on(QStringLiteral("frmPrijem"), [](QWidget* dialog) {
         child<QComboBox>(dialog, "cmbTypSeku")->setEditText(QStringLiteral("Dovolena"));
-        child<QPushButton>(dialog, "btnPrijem")->click();
+        startCashDesk(QStringLiteral("1"))(dialog);
     });
     modals.on(QStringLiteral("dlgNextPackage"),
               [](QWidget* dialog) { child<QPushButton>(dialog, "OKButton")->click(); });
@@ -786,19 +787,23 @@ TEST_F(RunningReceiptTest, APackageFileOfAHolidayReceiptGoesOnOnlyAsAHolidayRece
     read({kKappa});
     clickMenu(4);
     ASSERT_FALSE(logic().control().receiptRuns());
-    ASSERT_EQ(fileBytes(dataFolder / "261210.bal"), "#1\r\n" + linesOf({kKappa}));
+    ASSERT_EQ(fileBytes(dataFolder / "261210101_1.bal"), "#1\r\n" + linesOf({kKappa}));
 
-    QString preset;
-    bool openAfterRefusal = false;
-    modals.on(QStringLiteral("frmPrijemSec"), [&](QWidget* dialog) {
+    // Chosen in a list, the file sets the kind the dialog shows.
+    const auto choose = [](QWidget* dialog, const QString& file) {
         child<QRadioButton>(dialog, "optPrid")->click();
         auto* list = child<QListWidget>(dialog, "listDataS");
-        const auto items = list->findItems(QStringLiteral("261210.bal"), Qt::MatchExactly);
+        const auto items = list->findItems(file, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
         list->setCurrentItem(items.front());
+    };
+    QString preset;
+    bool openAfterRefusal = false;
+    modals.on(QStringLiteral("frmPrijem"), [&](QWidget* dialog) {
+        choose(dialog, QStringLiteral("261210101_1.txt"));
         auto* kind = child<QComboBox>(dialog, "cmbTypSeku");
         preset = kind->currentText();
-        kind->setCurrentIndex(0); // the plain kind
+        kind->setEditText(QStringLiteral("Faktura"));
         child<QPushButton>(dialog, "btnPrijem")->click();
         openAfterRefusal = dialog->isVisible();
         kind->setEditText(QStringLiteral("Dovolena"));
@@ -809,15 +814,30 @@ TEST_F(RunningReceiptTest, APackageFileOfAHolidayReceiptGoesOnOnlyAsAHolidayRece
     ASSERT_TRUE(logic().receipt().receiving()) << prompts().texts().join(u'\n').toStdString();
     EXPECT_EQ(preset.toStdString(), "Dovolena");
     EXPECT_TRUE(openAfterRefusal);
-    QStringList since;
-    for (size_t i = told; i < prompts().records().size(); ++i)
-        since.append(prompts().records()[i].text);
-    ASSERT_EQ(since.size(), 2) << since.join(u'\n').toStdString();
-    EXPECT_TRUE(since[0].contains(TextFiles::toQString(dataFolder / "261210.bal")) &&
-                since[0].contains(QStringLiteral("druhu Faktura")) &&
-                since[0].contains(QStringLiteral("balíčky dokladu druhu Dovolena")))
-        << since[0].toStdString();
-    EXPECT_EQ(bare(since[1]).toStdString(), "Bylonačteno1balíčkůvcelkovéhodnotě2000,00Kč");
+    ASSERT_EQ(prompts().records().size(), told + 1) << prompts().texts().join(u'\n').toStdString();
+    const QString refusal = prompts().records().back().text;
+    EXPECT_TRUE(refusal.contains(TextFiles::toQString(dataFolder / "261210101_1.bal")) &&
+                refusal.contains(QStringLiteral("příjmu druhu Faktura")) &&
+                refusal.contains(QStringLiteral("balíčky dokladu druhu Dovolena")))
+        << refusal.toStdString();
+    EXPECT_EQ(receipt().druh, DocumentKind::Dovolena);
+    clickMenu(4);
+    ASSERT_FALSE(logic().control().receiptRuns());
+    kill();
+
+    switches({10, 25});
+    bool kindOffered = true;
+    modals.on(QStringLiteral("frmPrijemSec"), [&](QWidget* dialog) {
+        kindOffered = child<QComboBox>(dialog, "cmbTypSeku")->isEnabled();
+        choose(dialog, QStringLiteral("261210101_1.bal"));
+        preset = child<QComboBox>(dialog, "cmbTypSeku")->currentText();
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving()) << prompts().texts().join(u'\n').toStdString();
+    EXPECT_FALSE(kindOffered);
+    EXPECT_EQ(preset.toStdString(), "Dovolena");
+    EXPECT_EQ(bare(prompts().texts().join(u'\n')).toStdString(), "Bylonačteno1balíčkůvcelkovéhodnotě2000,00Kč");
     EXPECT_EQ(receipt().druh, DocumentKind::Dovolena);
     EXPECT_EQ(logic().package().gSumaVse(), Currency::fromInt(2000));
 }
