@@ -46,11 +46,11 @@ Status pokracujeVeDruhu(const AppState& state, const Receipt& receipt) {
                                         [](const QString& line) { return !line.trimmed().isEmpty(); });
     if (!holdsCodes)
         return {};
-    return Status::fail(QStringLiteral("Do souboru %1 nelze pokračovat v příjmu druhu %3: jeho kódy ocenil doklad "
-                                       "druhu %2 a v této hodnotě už mohou stát ve výčetce, v exportech a v tabulce "
-                                       "tickets. Pokračujte v něm příjmem druhu %2.")
-                            .arg(TextFiles::toQString(receipt.soubor), textDruhuDokladu(druh),
-                                 textDruhuDokladu(receipt.druh)));
+    return Status::fail(
+        QStringLiteral("Do souboru %1 nelze pokračovat v příjmu druhu %3: jeho kódy ocenil doklad "
+                       "druhu %2 a v této hodnotě už mohou stát ve výčetce, v exportech a v tabulce "
+                       "tickets. Pokračujte v něm příjmem druhu %2.")
+            .arg(TextFiles::toQString(receipt.soubor), textDruhuDokladu(druh), textDruhuDokladu(receipt.druh)));
 }
 
 } // namespace trv::ReceiptStartKind

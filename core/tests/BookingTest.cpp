@@ -406,7 +406,8 @@ TEST_F(PosledniBalikTest, EachFilesCodesAreValuedByTheKindItsReceiptWasSavedWith
         types->setDruhDokladu(starting);
         booking->VymazBuf();
         ASSERT_TRUE(booking->nactiPosledniBalik(QStringLiteral("A"), 1, false).ok());
-        EXPECT_EQ(kody(*tickets), (QStringList{QStringLiteral("810000000000002200"), QStringLiteral("810000000000003300")}));
+        EXPECT_EQ(kody(*tickets),
+                  (QStringList{QStringLiteral("810000000000002200"), QStringLiteral("810000000000003300")}));
         EXPECT_EQ(tickets->sumaStravenek, Currency::fromInt(2300));
         // A code booked afterwards by the same booking is the collection's own again.
         const auto live = booking->PridejKod(QStringLiteral("810000000000004400"), 1, false);

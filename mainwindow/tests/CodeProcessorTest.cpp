@@ -310,7 +310,8 @@ TEST(CodeProcessorWeekSumsTest, ALiveCodeJoinsTheWeekSumsAtItsReceiptsValue) {
                 rig.packageFile = rig.root / "260310_001.bal";
             }
             QStringList sums;
-            QObject::connect(&rig.processor, &CodeProcessor::packageWeekSums, [&](const QString& s) { sums.append(s); });
+            QObject::connect(&rig.processor, &CodeProcessor::packageWeekSums,
+                             [&](const QString& s) { sums.append(s); });
             rig.receive(QByteArrayLiteral("810000000000002200\r\n"));
             ASSERT_EQ(rig.booked(), QStringList{QStringLiteral("810000000000002200")});
             const QString value = druh == DocumentKind::Dovolena ? QStringLiteral("2000,00") : QStringLiteral("200,00");

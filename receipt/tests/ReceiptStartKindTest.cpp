@@ -127,16 +127,14 @@ TEST_F(ReceiptStartKindTest, EveryStartGoesOnInAFileOnlyInTheKindOfWhatItHolds) 
          },
          QStringLiteral("Barcode.bal"), cashDesk(ReceiptStartMode::Barcode)},
         {"SM, append to a day file", false,
-         [&] {
-             writeKept(QStringLiteral("241208_123_AB_1.txt"), codes, DocumentKind::Dovolena);
-         },
+         [&] { writeKept(QStringLiteral("241208_123_AB_1.txt"), codes, DocumentKind::Dovolena); },
          QStringLiteral("241208_123_AB_1.txt"), sm(Mode::Append, {}, QStringLiteral("241208_123_AB_1.txt"))},
         {"SM in package mode, append to a package file", true,
-         [&] { writeKept(QStringLiteral("d.bal"), packages, DocumentKind::Dovolena); },
-         QStringLiteral("d.bal"), sm(Mode::Append, {}, QStringLiteral("d.bal"))},
+         [&] { writeKept(QStringLiteral("d.bal"), packages, DocumentKind::Dovolena); }, QStringLiteral("d.bal"),
+         sm(Mode::Append, {}, QStringLiteral("d.bal"))},
         {"SM in package mode, a new package file of a name that exists", true,
-         [&] { writeKept(QStringLiteral("d.bal"), packages, DocumentKind::Dovolena); },
-         QStringLiteral("d.bal"), sm(Mode::NewFile, QStringLiteral("d"))},
+         [&] { writeKept(QStringLiteral("d.bal"), packages, DocumentKind::Dovolena); }, QStringLiteral("d.bal"),
+         sm(Mode::NewFile, QStringLiteral("d"))},
         {"SM in package mode, Barcode.txt", true,
          [&] {
              writeData(QStringLiteral("Barcode.txt"), QString());
@@ -202,10 +200,10 @@ TEST_F(ReceiptStartKindTest, PackagesInTheFileCountAtTheirOwnReceiptsValues) {
             writeKept(QStringLiteral("d.bal"), QStringLiteral("#1\r\n") + kKappa + QStringLiteral("\r\n"), druh);
             // The last receipt valued by the other kind.
             state.gColStrav->setDruhDokladu(druh == DocumentKind::Dovolena ? DocumentKind::Faktura
-                                                                            : DocumentKind::Dovolena);
+                                                                           : DocumentKind::Dovolena);
             host = RecordingReceiptHost();
-            SmReceiptInput in = smInput(append ? SmReceiptInput::Mode::Append : SmReceiptInput::Mode::NewFile,
-                                        textDruhuDokladu(druh));
+            SmReceiptInput in =
+                smInput(append ? SmReceiptInput::Mode::Append : SmReceiptInput::Mode::NewFile, textDruhuDokladu(druh));
             in.soubor = QStringLiteral("d");
             in.chosenFile = QStringLiteral("d.bal");
             const auto outcome = SmReceiptStart(state, prompts, clock, host).start(in);
