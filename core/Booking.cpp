@@ -10,6 +10,7 @@
 #include "core/DayDataFiles.h"
 #include "core/DayFileName.h"
 #include "core/ReaderControl.h"
+#include "core/SavedReceiptKind.h"
 #include "core/SharedHelpers.h"
 #include "platform/Conventions.h"
 #include "platform/LongText.h"
@@ -70,6 +71,8 @@ std::shared_ptr<CPolozka> Booking::newCode(const QString& s, qint32 tn, const st
     code->Kod = s;
     code->TypNacteni = tn;
     code->setTypS(type);
+    if (m_druhKodu)
+        code->setDruhUlozeni(*m_druhKodu);
     return code;
 }
 
@@ -344,6 +347,12 @@ void Booking::VyhodDupl() {
 
 Status Booking::nactiPosledniBalik(const QString& balik, int tyden, bool maxVycVarn) {
     m_lastError.reset();
+    // The kind each file sets below is for its own codes: the booking's own comes back whatever way this ends.
+    struct Restore {
+        std::optional<DocumentKind>& druh;
+        std::optional<DocumentKind> before = druh;
+        ~Restore() { druh = before; }
+    } restore{m_druhKodu};
     if (m_state.sw.gFVycetky) {
         // Day data files only: a nominal summary <stem>.TXT beside its day file holds no codes.
         const auto files = DayDataFiles::list(m_state.gDatovyAdresar);
@@ -365,6 +374,9 @@ Status Booking::nactiPosledniBalik(const QString& balik, int tyden, bool maxVycV
             const auto lines = TextFiles::readLines(file);
             if (!lines.ok())
                 return Status::fail(QStringLiteral("Načtení posledního balíku: %1").arg(lines.message()));
+            // The receipts of a month are of different kinds: each file's codes are worth what its own receipt
+            // made them, whatever the kind of the receipt that starts now.
+            ocenujDruhem(SavedReceiptKind::of(file));
             for (const QString& raw : lines.value()) {
                 const QString line = raw.trimmed();
                 if (line.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DocumentKind.h"
 #include "platform/Currency.h"
 #include "platform/Result.h"
 
@@ -54,6 +55,11 @@ private:
 class Booking {
 public:
     Booking(AppState& state, CColStrav& types, Prompts& prompts, ReaderControl& reader);
+
+    // The codes booked from now on belong to a receipt of kind `druh` and are valued by it (CPolozka::setDruhUlozeni),
+    // not by the kind of the collection they are booked into: a collection of many receipts' codes (the month's
+    // packages) values each as its own receipt does.
+    void ocenujDruhem(DocumentKind druh) { m_druhKodu = druh; }
 
     // Whether the code may be booked with the type chosen on the main window (0-based index): always with the
     // company check (customer switch 24) off, for the NOREAD text and for a code of no known type.
@@ -114,8 +120,9 @@ public:
     // With [User] AutoDupl on: drops NOREAD entries and repeated codes (the first stays) from every type.
     void VyhodDupl();
     // Loads the current package of week `tyden` from the package/week day files of the data folder dated from
-    // gMaxVycetkaDatumBaliku1 on (statement mode only), then drops duplicates and recomputes the sums. An error
-    // names the file that could not be read or valued; the codes read before it stay booked.
+    // gMaxVycetkaDatumBaliku1 on (statement mode only), then drops duplicates and recomputes the sums. Each file's
+    // codes are valued by the kind its receipt was saved with (SavedReceiptKind::of). An error names the file that
+    // could not be read or valued; the codes read before it stay booked.
     Status nactiPosledniBalik(const QString& balik, int tyden, bool maxVycVarn);
 
     // Why the last booking operation gave null, or a file it could not write to (the duplicate log); nullopt
@@ -140,6 +147,7 @@ private:
     Prompts& m_prompts;
     ReaderControl& m_reader;
     std::optional<Error> m_lastError;
+    std::optional<DocumentKind> m_druhKodu;
     bool m_logFailureReported = false;
 };
 

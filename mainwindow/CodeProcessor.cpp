@@ -212,13 +212,16 @@ std::shared_ptr<CPolozka> CodeProcessor::bookLive(const QString& line, qint32 dr
 
 void CodeProcessor::joinWeekSums(const QString& line) {
     // Package/week mode: every code the receipt books live, read, scanned or typed, in packages or not, counts in the
-    // month's package collection as well.
+    // month's package collection as well, at the value the receipt gives it: that collection holds the codes of the
+    // month's receipts, each of its own kind.
     if (!m_state.sw.gFBalikyTyden)
         return;
     const std::shared_ptr<CColStrav> balik = m_state.gColStravBalik;
     if (!balik)
         return;
-    Booking(m_state, *balik, m_prompts, m_readerControl).PridejKod(line, 1, true);
+    Booking booking(m_state, *balik, m_prompts, m_readerControl);
+    booking.ocenujDruhem(m_package.receipt().druh);
+    booking.PridejKod(line, 1, true);
     Q_EMIT packageWeekSums(balik->GetStrSum());
 }
 

@@ -35,8 +35,11 @@ MainWindowUnload::Result MainWindowUnload::Form_Unload() {
     ReceiptControl& control = m_logic.control();
     // The receipt's own state, also for a receipt whose reader was lost: the steps below open and close the port
     // for the reader's default type. A running receipt is kept by the mode it started with, whatever the settings
-    // say now.
+    // say now. Whether one runs is the journal's answer, as for every other window, and what it holds is its codes:
+    // the display box may show the codes of a receipt that has ended, or a line that booked nothing. A running
+    // receipt that holds no code has nothing to hand over; it ends as a new start ends it.
     const bool receiptRan = control.receiptRuns();
+    const bool unfinished = receiptRan && control.holdsCodes();
     const Receipt& receipt = m_logic.prijem();
     const KonecPrijmu konec = receiptRan ? receipt.konec : konecPodleRezimu(state.gMode);
     const bool stdMode = konec == KonecPrijmu::Std;
@@ -44,7 +47,7 @@ MainWindowUnload::Result MainWindowUnload::Form_Unload() {
     const ReceiptControl::Before before = control.remember();
 
     std::optional<int> packageAnswer;
-    if (stdMode && !m_logic.rtbStrav().text().isEmpty()) {
+    if (stdMode && unfinished) {
         packageAnswer = control.askPackage();
         if (packageAnswer == 0)
             return Result::Cancelled;
@@ -87,7 +90,9 @@ MainWindowUnload::Result MainWindowUnload::Form_Unload() {
                 reportSaveError(remembered.message(), remembered.error().number);
         }
         m_logic.portSetup().NastavPrijem(false);
-        if (!m_logic.rtbStrav().text().isEmpty()) {
+        // Handed over as its end hands it over: its open package to the package dialog, any other receipt to the
+        // closing window, where the operator saves it or discards it.
+        if (unfinished) {
             if (receipt.vBalicich()) {
                 if (packageAnswer == 2) {
                     control.dropPackage();
@@ -99,7 +104,7 @@ MainWindowUnload::Result MainWindowUnload::Form_Unload() {
                         return Result::Cancelled;
                     }
                 }
-            } else if (receiptRan && m_logic.windows().frmUkonceniPr() == false) {
+            } else if (m_logic.windows().frmUkonceniPr() == false) {
                 // Left without saving: "don't quit", and the receipt goes on with its codes.
                 control.carryOn(before);
                 return Result::Cancelled;

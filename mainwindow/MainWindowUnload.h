@@ -9,7 +9,8 @@ class MainWindowLogic;
 // The main window's unload: leaves the reader in a known state (the default voucher type sent, the port
 // closed) and keeps the work of the receipt. Mode "AUT" cleans the display box up ([User] AutoDorovn and
 // AutoDupl) and saves it as the receipt file; mode "STD" remembers the document number of a running receipt
-// and hands an unfinished one to the package dialog or the closing window.
+// and hands it to the package dialog or the closing window when it holds codes. Whether a receipt runs is the
+// receipt journal's answer (ReceiptControl::receiptRuns), never what the display box happens to show.
 //
 // An open package is never lost on the way out: the package dialog is asked first, and closing it without
 // an answer cancels the exit; a package that cannot be written cancels it too, after the operator was told.

@@ -6,20 +6,18 @@
 #include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
 #include "receipt/PackageFileText.h"
+#include "receipt/ReceiptStartKind.h"
 
 namespace trv {
 
 Status druhBalikuSedi(const std::filesystem::path& path, DocumentKind druh) {
-    if (!TextFiles::exists(path))
+    // The rule every receipt start asks before it goes on in the file.
+    const Result<std::optional<DocumentKind>> held = ReceiptStartKind::druhBaliku(path);
+    if (!held)
+        return Status::from(held);
+    if (!held.value() || *held.value() == druh)
         return {};
-    const DocumentKind kept = SavedReceiptKind::of(path);
-    if (kept == druh)
-        return {};
-    const Result<QStringList> lines = TextFiles::readLines(path);
-    if (!lines)
-        return Status::from(lines);
-    if (splitPackageFile(lines.value()).packages == 0)
-        return {};
+    const DocumentKind kept = *held.value();
     return Status::fail(QStringLiteral("Balíček nelze uložit do souboru %1: soubor obsahuje balíčky dokladu druhu %2, "
                                        "tento příjem je druhu %3. Hodnoty jeho stravenek by se v souboru nedaly "
                                        "určit. Balíček zůstává otevřený; uložte ho příjmem druhu %2 nebo do jiného "

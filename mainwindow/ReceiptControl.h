@@ -60,6 +60,9 @@ public:
     // Whether a receipt runs: from a successful start until it is ended (saved, discarded, or handed to the
     // package file), also while its reader is lost or its port cannot be reopened. Manual entry goes with it.
     bool receiptRuns() const;
+    // Whether the running receipt holds codes (its open package's, read in packages): one that holds none has nothing
+    // to hand over, and a new start or the close of the program ends it without its closing window.
+    bool holdsCodes() const;
     // A start succeeded: the receipt it made runs (ReceiptJournal::begin), its codes valued by its document kind.
     // Read in packages, what its file held (an appended file, a receipt taken up, an open package a crash left)
     // goes into its open package.
@@ -120,7 +123,6 @@ private:
     // A receipt that still holds codes nobody saved: true when it may be replaced by a new start (the operator
     // ended it first, or it holds nothing).
     bool endOpenReceiptFirst();
-    bool holdsCodes() const;
     void setManualEntry(bool on);
     void VymazBuf();
     // The safe-bag mode's notice, unless [User] InfoRezimSafeBag turns it off.

@@ -8,6 +8,7 @@
 #include "platform/Conventions.h"
 #include "platform/TextFiles.h"
 #include "receipt/ReceiptHost.h"
+#include "receipt/ReceiptStartKind.h"
 #include "receipt/ReceiptStartSteps.h"
 
 #include <algorithm>
@@ -147,6 +148,11 @@ ReceiptStart::Outcome ReceiptStart::start(const ReceiptStartInput& input) {
 }
 
 ReceiptStart::Outcome ReceiptStart::startBarcode(const std::filesystem::path& folder) {
+    // Barcode.txt tells nothing but that the receipt runs today. In package mode its packages go on in Barcode.bal,
+    // whose kind is asked before anything is emptied.
+    Receipt receipt = newReceipt(folder / TextFiles::toPath(kBarcodeFileName), true);
+    if (const Status fits = ReceiptStartKind::pokracujeVeDruhu(m_state, receipt); !fits)
+        return refused(fits.message());
     const Status created =
         ReceiptStartSteps(m_state, m_prompts, m_host).emptyBarcode(folder, kBarcodeFileName, m_clock.now());
     if (!created.ok())
@@ -156,8 +162,7 @@ ReceiptStart::Outcome ReceiptStart::startBarcode(const std::filesystem::path& fo
     if (const auto failure = switchOn())
         return portOpenFailed(*failure);
     m_host.setReceiptText(QString());
-    // Barcode.txt tells nothing but that the receipt runs today.
-    m_host.receiptStarted(newReceipt(folder / TextFiles::toPath(kBarcodeFileName), true));
+    m_host.receiptStarted(std::move(receipt));
     return started();
 }
 
@@ -178,6 +183,10 @@ ReceiptStart::Outcome ReceiptStart::startNewFile(const std::filesystem::path& fo
         return failed(QStringLiteral("Neexistující cesta k datům: %1").arg(TextFiles::toQString(folder)),
                       Error{kErrNeexistujiciCesta, QStringLiteral("Neexistující cesta.")});
     const std::filesystem::path file = folder / name.toStdU16String();
+    // A package file of the name may have outlived its day file.
+    Receipt receipt = newReceipt(file, true);
+    if (const Status fits = ReceiptStartKind::pokracujeVeDruhu(m_state, receipt); !fits)
+        return refused(fits.message());
     const Status created = TextFiles::writeAll(file, QString());
     if (!created.ok())
         return dataFolderFailed(folder, created.error());
@@ -187,7 +196,6 @@ ReceiptStart::Outcome ReceiptStart::startNewFile(const std::filesystem::path& fo
         return portOpenFailed(*failure);
     }
     m_host.setReceiptText(QString());
-    Receipt receipt = newReceipt(file, true);
     receipt.gDatumPrijmu = input.datum;
     receipt.gSM = input.pokladni;
     receipt.gPoradi = input.poradi;
@@ -213,10 +221,12 @@ ReceiptStart::Outcome ReceiptStart::startAppend(const std::filesystem::path& fol
     }
     if (!m_state.gColStrav)
         return failed(kStartImpossible, Error{0, QStringLiteral("Typy stravenek nejsou načteny.")});
+    Receipt receipt = newReceipt(folder / TextFiles::toPath(input.chosenFile), false);
+    if (const Status fits = ReceiptStartKind::pokracujeVeDruhu(m_state, receipt); !fits)
+        return refused(fits.message());
 
     if (const auto failure = switchOn())
         return portOpenFailed(*failure);
-    Receipt receipt = newReceipt(folder / TextFiles::toPath(input.chosenFile), false);
     ReceiptStartSteps::rememberReceipt(receipt, chosen.name);
     // Every line as it stands, empty and NOREAD lines included: the receipt box mirrors the file.
     const auto booked = steps.bookStoredLines(chosen.lines, receipt, ReceiptStartSteps::Start::CashDesk);

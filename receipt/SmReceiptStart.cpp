@@ -7,6 +7,7 @@
 #include "core/CStrav.h"
 #include "core/DayFileName.h"
 #include "core/ErrorText.h"
+#include "core/SavedReceiptKind.h"
 #include "core/SettingsLoader.h"
 #include "core/SmList.h"
 #include "platform/Clock.h"
@@ -18,6 +19,7 @@
 #include "receipt/PackageNumbering.h"
 #include "receipt/ReceiptHost.h"
 #include "receipt/ReceiptStart.h"
+#include "receipt/ReceiptStartKind.h"
 #include "receipt/ReceiptStartSteps.h"
 
 #include <system_error>
@@ -341,7 +343,18 @@ SmReceiptStart::Outcome SmReceiptStart::startSorting(const SmReceiptInput& input
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
+std::optional<SmReceiptStart::Outcome> SmReceiptStart::refusedKind(const Receipt& receipt) const {
+    if (const Status fits = ReceiptStartKind::pokracujeVeDruhu(m_state, receipt); !fits)
+        return refused(fits.message());
+    return std::nullopt;
+}
+
 SmReceiptStart::Outcome SmReceiptStart::startBarcode(const std::filesystem::path& folder, const SmReceiptInput& input) {
+    // Barcode.txt names no SM and no operator: the receipt runs today, for whatever the operator enters later. In
+    // package mode its packages go on in Barcode.bal, whose kind is asked before anything is emptied.
+    Receipt receipt = newReceipt(input, folder / TextFiles::toPath(kBarcodeFileName), true);
+    if (auto refusal = refusedKind(receipt))
+        return *refusal;
     const Status created =
         ReceiptStartSteps(m_state, m_prompts, m_host).emptyBarcode(folder, kBarcodeFileName, m_clock.now());
     if (!created.ok())
@@ -352,8 +365,7 @@ SmReceiptStart::Outcome SmReceiptStart::startBarcode(const std::filesystem::path
     if (auto failure = switchOn())
         return *failure;
     m_host.setReceiptText(QString());
-    // Barcode.txt names no SM and no operator: the receipt runs today, for whatever the operator enters later.
-    m_host.receiptStarted(newReceipt(input, folder / TextFiles::toPath(kBarcodeFileName), true));
+    m_host.receiptStarted(std::move(receipt));
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
@@ -428,10 +440,12 @@ SmReceiptStart::Outcome SmReceiptStart::startAppend(const std::filesystem::path&
                       m_state.config.DejText(QStringLiteral("frmHlavni"), QStringLiteral("ChybaPortuSekce")));
     if (!m_state.gColStrav)
         return failed(0, QStringLiteral("Typy stravenek nejsou načteny."));
+    Receipt receipt = newReceipt(input, folder / TextFiles::toPath(chosen), false);
+    if (auto refusal = refusedKind(receipt))
+        return *refusal;
     if (auto failure = switchOn())
         return *failure;
 
-    Receipt receipt = newReceipt(input, folder / TextFiles::toPath(chosen), false);
     receipt.gNemazatSoubor = true;
     ReceiptStartSteps::rememberReceipt(receipt, file.name);
     // The receipt box is what the receipt's file becomes when the program closes: it keeps the file's codes.
@@ -450,6 +464,9 @@ Result<SmReceiptStart::PackageFileContents> SmReceiptStart::readPackageFile(cons
     const PackageFileText text = splitPackageFile(lines.value());
     PackageFileContents contents;
     contents.packages = text.packages;
+    // The packages are worth what the receipts that wrote them made them, not what the kind of whatever receipt
+    // the program's collection last valued would.
+    const DocumentKind druh = SavedReceiptKind::of(file);
     for (const QString& line : text.codes) {
         const auto type = m_state.gColStrav ? m_state.gColStrav->NajdiDelkuKod(line) : nullptr;
         if (!type)
@@ -458,6 +475,7 @@ Result<SmReceiptStart::PackageFileContents> SmReceiptStart::readPackageFile(cons
         CPolozka code;
         code.Kod = line;
         code.setTypS(type);
+        code.setDruhUlozeni(druh);
         const Result<Currency> value = code.DejHodnotu();
         if (!value.ok())
             return Error{0, QStringLiteral("Soubor balíčků %1: %2").arg(TextFiles::toQString(file), value.message())};
@@ -486,12 +504,14 @@ SmReceiptStart::Outcome SmReceiptStart::startNewPackageFile(const std::filesyste
             return failed(read.error());
         existing = read.value();
     }
-    if (auto failure = switchOn())
-        return *failure;
-
     // Its package file is its own file.
     Receipt receipt = newReceipt(input, file, !existing);
     receipt.doSouboruBaliku = true;
+    if (auto refusal = refusedKind(receipt))
+        return *refusal;
+    if (auto failure = switchOn())
+        return *failure;
+
     if (existing) {
         m_prompts.info(text("SoubBalZalozen"));
         m_host.setReceiptText(QString());
@@ -524,11 +544,13 @@ SmReceiptStart::Outcome SmReceiptStart::startAppendPackageFile(const std::filesy
     const auto read = readPackageFile(folder / chosen.toStdU16String());
     if (!read.ok())
         return failed(read.error());
+    Receipt receipt = newReceipt(input, folder / chosen.toStdU16String(), false);
+    receipt.doSouboruBaliku = true;
+    if (auto refusal = refusedKind(receipt))
+        return *refusal;
     if (auto failure = switchOn())
         return *failure;
     m_host.setReceiptText(QString());
-    Receipt receipt = newReceipt(input, folder / chosen.toStdU16String(), false);
-    receipt.doSouboruBaliku = true;
     receipt.balik.gCisloBaliku = setPackageNumber(read.value().packages + 1);
     receipt.balik.gSumaUlozenych = read.value().value;
     m_host.receiptStarted(std::move(receipt));

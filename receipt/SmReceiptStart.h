@@ -121,6 +121,8 @@ private:
     // hand-over date, depot ids and customer entered.
     Receipt newReceipt(const SmReceiptInput& input, const std::filesystem::path& file, bool created,
                        Receipt::Start start = Receipt::Start::Sm) const;
+    // The refusal of a receipt whose kind is not that of what its files hold (ReceiptStartKind).
+    std::optional<Outcome> refusedKind(const Receipt& receipt) const;
     Outcome startSorting(const SmReceiptInput& input);
     Outcome startBarcode(const std::filesystem::path& folder, const SmReceiptInput& input);
     Outcome startNewFile(const std::filesystem::path& folder, const SmReceiptInput& input);

@@ -2,6 +2,7 @@
 
 #include "VoucherFixture.h"
 #include "core/ReaderControl.h"
+#include "core/SavedReceiptKind.h"
 #include "platform/Conventions.h"
 #include "platform/LongText.h"
 
@@ -382,6 +383,37 @@ TEST_F(PosledniBalikTest, CustomerModeNamesAreReadByTheirDatePartAsText) {
     ASSERT_TRUE(booking->nactiPosledniBalik(QStringLiteral("A"), 1, false).ok());
     // "20260306" sorts before "260301": an eight-digit date is older than any first package's YYMMDD.
     EXPECT_EQ(kody(*prvni), (QStringList{code8(710), code8(740)}));
+}
+
+// A holiday cheque (digits 13 to 15 "002" and "003": 2 000 and 3 000 in a holiday receipt, 200 and 300 in its value
+// field) in the files of two receipts of the week, one saved as a holiday receipt, one plain: each counts as its own
+// receipt valued it, whatever the kind of the receipt whose start loads them.
+TEST_F(PosledniBalikTest, EachFilesCodesAreValuedByTheKindItsReceiptWasSavedWith) {
+    const auto tickets = addType(QStringLiteral("Ticket Dovolena"), 18, 0, [](CStrav& t) {
+        t.PozCastka = 16;
+        t.DelkaCastka = 3;
+        t.KoefCastka = 1;
+        t.VarningVycetkaSum = Currency::fromInt(450000);
+        t.MaxVycetkaSum = Currency::fromInt(500000);
+        t.varningSumVycetkaPohyb = t.VarningVycetkaSum;
+    });
+    writeFile(QStringLiteral("data/260306_SM1_jan_6_AAA_1.txt"), QStringLiteral("810000000000002200\r\n"));
+    writeFile(QStringLiteral("data/260307_SM1_jan_7_AAA_1.txt"), QStringLiteral("810000000000003300\r\n"));
+    ASSERT_TRUE(SavedReceiptKind::keep(folder / "data" / "260306_SM1_jan_6_AAA_1.txt", DocumentKind::Dovolena).ok());
+
+    for (const DocumentKind starting : {DocumentKind::Faktura, DocumentKind::Dovolena}) {
+        SCOPED_TRACE(textDruhuDokladu(starting).toStdString());
+        types->setDruhDokladu(starting);
+        booking->VymazBuf();
+        ASSERT_TRUE(booking->nactiPosledniBalik(QStringLiteral("A"), 1, false).ok());
+        EXPECT_EQ(kody(*tickets),
+                  (QStringList{QStringLiteral("810000000000002200"), QStringLiteral("810000000000003300")}));
+        EXPECT_EQ(tickets->sumaStravenek, Currency::fromInt(2300));
+        // A code booked afterwards by the same booking is the collection's own again.
+        const auto live = booking->PridejKod(QStringLiteral("810000000000004400"), 1, false);
+        ASSERT_TRUE(live);
+        EXPECT_FALSE(live->druhUlozeni());
+    }
 }
 
 TEST_F(PosledniBalikTest, MissingDataFolderIsAnError) {

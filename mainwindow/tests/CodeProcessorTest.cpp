@@ -289,6 +289,40 @@ TEST_F(CodeProcessorTest, PackageWeekModeBooksIntoThePackageCollectionToo) {
     EXPECT_EQ(sums, QStringList{QStringLiteral("    Alfa = 150,00")});
 }
 
+// A holiday receipt's code joins the week sums at the value the receipt gives it (Kappa: 2 000 by the thousands of
+// its character 15, 200 by its value field in a plain receipt), read in packages or not.
+TEST(CodeProcessorWeekSumsTest, ALiveCodeJoinsTheWeekSumsAtItsReceiptsValue) {
+    for (const bool inPackages : {false, true}) {
+        for (const DocumentKind druh : {DocumentKind::Dovolena, DocumentKind::Faktura}) {
+            SCOPED_TRACE(std::string(inPackages ? "in packages, " : "") + textDruhuDokladu(druh).toStdString());
+            const TypeDef kappa{QStringLiteral("Kappa Dovolena"), 18, 16, 3};
+            ReaderRig rig({kappa});
+            rig.openPort();
+            rig.state.sw.gFBalikyTyden = true;
+            rig.state.gColStravBalik = std::make_shared<CColStrav>(rig.state, rig.prompts, rig.clock);
+            ASSERT_TRUE(rig.state.gColStravBalik->Add(makeType(kappa, 1)).ok());
+            // The receipt runs: its codes are valued by its kind.
+            rig.prijem.druh = druh;
+            rig.state.gColStrav->setDruhDokladu(druh);
+            if (inPackages) {
+                rig.state.sw.gFBalicky = true;
+                rig.state.gMezBalicku = 100000;
+                rig.packageFile = rig.root / "260310_001.bal";
+            }
+            QStringList sums;
+            QObject::connect(&rig.processor, &CodeProcessor::packageWeekSums,
+                             [&](const QString& s) { sums.append(s); });
+            rig.receive(QByteArrayLiteral("810000000000002200\r\n"));
+            ASSERT_EQ(rig.booked(), QStringList{QStringLiteral("810000000000002200")});
+            const QString value = druh == DocumentKind::Dovolena ? QStringLiteral("2000,00") : QStringLiteral("200,00");
+            EXPECT_EQ(sums, QStringList{QStringLiteral("    Kappa = ") + value});
+            // Summed again (as the end of the receipt does), it keeps that value.
+            ASSERT_TRUE(rig.state.gColStravBalik->nactiSouctyStravenek().ok());
+            EXPECT_EQ(rig.state.gColStravBalik->GetStrSum(), QStringLiteral("    Kappa = ") + value);
+        }
+    }
+}
+
 // A code that would carry the receipt's sums past the money type's range stops the reader and is refused: not
 // booked, not counted.
 TEST_F(CodeProcessorTest, ACodeTheReceiptsSumsCannotTakeIsRefusedAndNotCounted) {

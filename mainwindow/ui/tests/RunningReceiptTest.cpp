@@ -698,3 +698,177 @@ TEST_F(RunningReceiptTest, TheTypesOfASavedReceiptAreDeletedWithThePlainQuestion
     EXPECT_EQ(question.text, QStringLiteral("Smazat typ stravenek Alfa Stravenka ?"));
     EXPECT_EQ(question.buttons, Prompts::Buttons::YesNo);
 }
+
+namespace {
+
+struct UnloadCase {
+    const char* name;
+    bool packages;      // switch 25
+    QStringList read;   // what the reader sends while the receipt runs
+    bool endedFirst;    // "Ukončení příjmu" before the program is closed
+    bool closingWindow; // the close hands the receipt to the closing window
+};
+
+void PrintTo(const UnloadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnloadHandsOver : public RunningReceiptTest, public ::testing::WithParamInterface<UnloadCase> {};
+
+} // namespace
+
+// Closing the program hands over the receipt that runs and holds codes, whatever the receipt box shows: a line the
+// booking refused stays in the box of a receipt that holds nothing, and the codes of a package-mode receipt stay in
+// it after its end; neither is handed over. A receipt that has read nothing ends as the close always ended it.
+TEST_P(UnloadHandsOver, TheCloseHandsOverTheReceiptThatRunsWithCodes) {
+    const UnloadCase& c = GetParam();
+    if (c.packages)
+        switches({25});
+    modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+    modals.on(QStringLiteral("dlgNextPackage"),
+              [](QWidget* dialog) { child<QPushButton>(dialog, "OKButton")->click(); });
+    ClosingSeen closing;
+    modals.on(QStringLiteral("frmUkonceniPr"), keepTheReceipt(closing));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().control().receiptRuns());
+    if (!c.read.isEmpty())
+        read(c.read);
+    if (c.endedFirst) {
+        clickMenu(4);
+        ASSERT_FALSE(logic().control().receiptRuns());
+    }
+    ASSERT_EQ(logic().rtbStrav().text().isEmpty(), c.read.isEmpty());
+
+    modals.seen.clear();
+    window().close();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(modals.seen.contains(QStringLiteral("frmUkonceniPr")), c.closingWindow)
+        << modals.seen.join(u' ').toStdString();
+    EXPECT_FALSE(modals.seen.contains(QStringLiteral("dlgNextPackage"))) << modals.seen.join(u' ').toStdString();
+    EXPECT_FALSE(logic().control().receiptRuns());
+    EXPECT_FALSE(recorded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UnloadHandsOver,
+    ::testing::Values(UnloadCase{"CodesRead", false, {kAlfa}, false, true},
+                      UnloadCase{"NothingReadYet", false, {}, false, false},
+                      // Five digits: no voucher type has codes of that length, and the booking refuses it.
+                      UnloadCase{"OnlyARefusedLine", false, {QStringLiteral("12345")}, false, false},
+                      // Its package saved at the limit (220), the receipt ended: the box still shows both codes.
+                      UnloadCase{"PackageReceiptEnded", true, {kAlfa, kGama}, true, false},
+                      UnloadCase{"PackageReceiptNothingOpen", true, {}, false, false}),
+    [](const ::testing::TestParamInfo<UnloadCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The text as compared: without blanks, whichever kind the program puts between the thousands.
+QString bare(QString text) {
+    return text.remove(u' ').remove(QChar(0x00A0));
+}
+
+} // namespace
+
+// Package mode (switch 25): a holiday receipt by cash desk saves a package of Kappa (2 000) into its package file.
+// The next cash-desk start chosen to append to its day file shows the holiday kind; the plain kind chosen instead is
+// refused, naming the package file and both kinds, with the dialog left open; the holiday kind goes on. Then in
+// statement mode (switch 10 too), whose start dialog leaves the kind to the file in package mode, the package file
+// chosen for appending goes on as a holiday receipt and counts its saved package at 2 000.
+TEST_F(RunningReceiptTest, APackageFileOfAHolidayReceiptGoesOnOnlyAsAHolidayReceipt) {
+    switches({25});
+    modals.on(QStringLiteral("frmPrijem"), [](QWidget* dialog) {
+        child<QComboBox>(dialog, "cmbTypSeku")->setEditText(QStringLiteral("Dovolena"));
+        startCashDesk(QStringLiteral("1"))(dialog);
+    });
+    modals.on(QStringLiteral("dlgNextPackage"),
+              [](QWidget* dialog) { child<QPushButton>(dialog, "OKButton")->click(); });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving());
+    read({kKappa});
+    clickMenu(4);
+    ASSERT_FALSE(logic().control().receiptRuns());
+    ASSERT_EQ(fileBytes(dataFolder / "261210101_1.bal"), "#1\r\n" + linesOf({kKappa}));
+
+    // Chosen in a list, the file sets the kind the dialog shows.
+    const auto choose = [](QWidget* dialog, const QString& file) {
+        child<QRadioButton>(dialog, "optPrid")->click();
+        auto* list = child<QListWidget>(dialog, "listDataS");
+        const auto items = list->findItems(file, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        list->setCurrentItem(items.front());
+    };
+    QString preset;
+    bool openAfterRefusal = false;
+    modals.on(QStringLiteral("frmPrijem"), [&](QWidget* dialog) {
+        choose(dialog, QStringLiteral("261210101_1.txt"));
+        auto* kind = child<QComboBox>(dialog, "cmbTypSeku");
+        preset = kind->currentText();
+        kind->setEditText(QStringLiteral("Faktura"));
+        child<QPushButton>(dialog, "btnPrijem")->click();
+        openAfterRefusal = dialog->isVisible();
+        kind->setEditText(QStringLiteral("Dovolena"));
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    const size_t told = prompts().records().size();
+    clickMenu(1);
+    ASSERT_TRUE(logic().receipt().receiving()) << prompts().texts().join(u'\n').toStdString();
+    EXPECT_EQ(preset.toStdString(), "Dovolena");
+    EXPECT_TRUE(openAfterRefusal);
+    ASSERT_EQ(prompts().records().size(), told + 1) << prompts().texts().join(u'\n').toStdString();
+    const QString refusal = prompts().records().back().text;
+    EXPECT_TRUE(refusal.contains(TextFiles::toQString(dataFolder / "261210101_1.bal")) &&
+                refusal.contains(QStringLiteral("příjmu druhu Faktura")) &&
+                refusal.contains(QStringLiteral("balíčky dokladu druhu Dovolena")))
+        << refusal.toStdString();
+    EXPECT_EQ(receipt().druh, DocumentKind::Dovolena);
+    clickMenu(4);
+    ASSERT_FALSE(logic().control().receiptRuns());
+    kill();
+
+    switches({10, 25});
+    bool kindOffered = true;
+    modals.on(QStringLiteral("frmPrijemSec"), [&](QWidget* dialog) {
+        kindOffered = child<QComboBox>(dialog, "cmbTypSeku")->isEnabled();
+        choose(dialog, QStringLiteral("261210101_1.bal"));
+        preset = child<QComboBox>(dialog, "cmbTypSeku")->currentText();
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving()) << prompts().texts().join(u'\n').toStdString();
+    EXPECT_FALSE(kindOffered);
+    EXPECT_EQ(preset.toStdString(), "Dovolena");
+    EXPECT_EQ(bare(prompts().texts().join(u'\n')).toStdString(), "Bylonačteno1balíčkůvcelkovéhodnotě2000,00Kč");
+    EXPECT_EQ(receipt().druh, DocumentKind::Dovolena);
+    EXPECT_EQ(logic().package().gSumaVse(), Currency::fromInt(2000));
+}
+
+// Package/week mode in statement mode (switches 10, 19): a holiday receipt's Kappa joins the week sums at 2 000, the
+// value its statement gives it, and so it stands in the month's packages the next start dialog loads from the saved
+// day file.
+TEST_F(RunningReceiptTest, AHolidayReceiptCountsInTheWeekSumsAtItsOwnValues) {
+    switches({10, 19});
+    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) {
+        child<QComboBox>(dialog, "cmbTypSeku")->setEditText(QStringLiteral("Dovolena"));
+        child<QLineEdit>(dialog, "txtSM")->setText(QStringLiteral("123"));
+        child<QLineEdit>(dialog, "txtOperator")->setText(QStringLiteral("Eva"));
+        child<QPushButton>(dialog, "btnPrijem")->click();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving());
+    read({kKappa, kAlfa});
+    auto* sums = child<QLabel>(&window(), "StatusBar2Panel1");
+    EXPECT_TRUE(sums->text().contains(QStringLiteral("Kappa = 2000,00"))) << sums->text().toStdString();
+    EXPECT_TRUE(sums->text().contains(QStringLiteral("Alfa = 100,00"))) << sums->text().toStdString();
+
+    ClosingSeen closing;
+    modals.on(QStringLiteral("frmUkonceniPr"), keepTheReceipt(closing));
+    clickMenu(4);
+    ASSERT_FALSE(logic().control().receiptRuns());
+
+    // The next start dialog loads the month's packages; the operator leaves it.
+    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) { child<QPushButton>(dialog, "btnVen")->click(); });
+    sums->clear();
+    clickMenu(1);
+    EXPECT_TRUE(sums->text().contains(QStringLiteral("Kappa = 2000,00"))) << sums->text().toStdString();
+    EXPECT_TRUE(sums->text().contains(QStringLiteral("Alfa = 100,00"))) << sums->text().toStdString();
+}
