@@ -450,9 +450,15 @@ Result<std::filesystem::path> keepAndEmptyBarcode(const std::filesystem::path& b
         return Error{status.error().number,
                      status.message() + QStringLiteral("\r\n") + keptBarcodeText(barcodeFile, kept, whose)};
     };
-    // A receipt started into the file must not take the kind of codes no longer in it.
-    const Status kind =
-        kept.empty() ? SavedReceiptKind::removed(barcodeFile) : SavedReceiptKind::renamed(barcodeFile, kept);
+    // A receipt started into the file must not take the kind of codes no longer in it. The package file beside it
+    // shares its name and so its kept kind: while it holds packages, their kind stays, and the kept codes take a copy.
+    Status kind = Status::success();
+    if (codeCount(packageFileBeside(barcodeFile)) > 0) {
+        if (!kept.empty())
+            kind = SavedReceiptKind::keep(kept, SavedReceiptKind::of(barcodeFile));
+    } else {
+        kind = kept.empty() ? SavedReceiptKind::removed(barcodeFile) : SavedReceiptKind::renamed(barcodeFile, kept);
+    }
     if (!kind)
         return failed(kind);
     if (const Status emptied = TextFiles::writeAll(barcodeFile, QString()); !emptied)

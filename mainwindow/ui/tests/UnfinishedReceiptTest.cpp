@@ -226,30 +226,38 @@ TEST_F(UnfinishedReceiptTest, ModeAutTellsTheOpenPackageItsCloseLeftInBarcodeTxt
 // The document kind a save kept beside Barcode.txt belongs to its codes: when a start empties the file, the kind
 // follows the codes it keeps aside, or goes with codes there are none of, so that the receipt that reads into the
 // emptied file is never valued by it. Mode AUT and the start dialog's Barcode.txt road alike.
+// Barcode.bal shares the name of Barcode.txt and so its kept kind: while it holds packages, the kind stays for them.
 TEST_F(UnfinishedReceiptTest, TheKindKeptBesideBarcodeTxtFollowsItsCodes) {
     for (const bool automatic : {true, false}) {
         for (const bool codes : {true, false}) {
-            SCOPED_TRACE(std::string(automatic ? "AUT" : "the start dialog") + (codes ? ", codes" : ", empty"));
-            freshFolder();
-            const std::filesystem::path barcode = dataFolder / "Barcode.txt";
-            ASSERT_TRUE(TextFiles::writeBytes(barcode, codes ? linesOf({kKappa, kAlfa}) : QByteArray()).ok());
-            ASSERT_TRUE(SavedReceiptKind::keep(barcode, DocumentKind::Dovolena).ok());
-            ASSERT_TRUE(TextFiles::exists(dataFolder / "Barcode.druh"));
-            if (automatic)
-                set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("AUT"));
-            else
-                modals.on(QStringLiteral("frmPrijem"), startBarcode());
-            ASSERT_TRUE(start());
-            ASSERT_TRUE(logic().receipt().receiving());
-            EXPECT_EQ(fileBytes(barcode), QByteArray());
-            EXPECT_FALSE(TextFiles::exists(dataFolder / "Barcode.druh"));
-            const std::filesystem::path keptKind = dataFolder / "Barcode_20261210_090503.druh";
-            EXPECT_EQ(TextFiles::exists(keptKind), codes);
-            if (codes) {
-                EXPECT_EQ(fileBytes(dataFolder / "Barcode_20261210_090503.txt"), linesOf({kKappa, kAlfa}));
-                EXPECT_TRUE(fileBytes(keptKind).contains("Dovolena")) << fileBytes(keptKind).toStdString();
+            for (const bool packages : {false, true}) {
+                SCOPED_TRACE(std::string(automatic ? "AUT" : "the start dialog") + (codes ? ", codes" : ", empty") +
+                             (packages ? ", packages in Barcode.bal" : ""));
+                freshFolder();
+                const std::filesystem::path barcode = dataFolder / "Barcode.txt";
+                ASSERT_TRUE(TextFiles::writeBytes(barcode, codes ? linesOf({kKappa, kAlfa}) : QByteArray()).ok());
+                if (packages) {
+                    ASSERT_TRUE(TextFiles::writeBytes(dataFolder / "Barcode.bal", "#1\r\n" + linesOf({kKappa})).ok());
+                }
+                ASSERT_TRUE(SavedReceiptKind::keep(barcode, DocumentKind::Dovolena).ok());
+                ASSERT_TRUE(TextFiles::exists(dataFolder / "Barcode.druh"));
+                if (automatic)
+                    set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("AUT"));
+                else
+                    modals.on(QStringLiteral("frmPrijem"), startBarcode());
+                ASSERT_TRUE(start());
+                ASSERT_TRUE(logic().receipt().receiving());
+                EXPECT_EQ(fileBytes(barcode), QByteArray());
+                EXPECT_EQ(SavedReceiptKind::of(dataFolder / "Barcode.bal"),
+                          packages ? DocumentKind::Dovolena : DocumentKind::Faktura);
+                const std::filesystem::path keptKind = dataFolder / "Barcode_20261210_090503.druh";
+                EXPECT_EQ(TextFiles::exists(keptKind), codes);
+                if (codes) {
+                    EXPECT_EQ(fileBytes(dataFolder / "Barcode_20261210_090503.txt"), linesOf({kKappa, kAlfa}));
+                    EXPECT_TRUE(fileBytes(keptKind).contains("Dovolena")) << fileBytes(keptKind).toStdString();
+                }
+                kill();
             }
-            kill();
         }
     }
 }
