@@ -49,4 +49,16 @@ inline void euroChequeLayout(CStrav& t) {
     t.delkaRCDarkove = 1;
 }
 
+// A holiday ticket of 18 characters: in a plain receipt its value is the three digits from the 16th in whole crowns
+// ("810000000000002200": 200), in a holiday, gift or universal receipt the thousands of its 15th digit (2 000);
+// statement limits high enough for a few thousand.
+inline void holidayTicketLayout(CStrav& t) {
+    t.PozCastka = 16;
+    t.DelkaCastka = 3;
+    t.KoefCastka = 1;
+    t.VarningVycetkaSum = Currency::fromInt(450000);
+    t.MaxVycetkaSum = Currency::fromInt(500000);
+    t.varningSumVycetkaPohyb = t.VarningVycetkaSum;
+}
+
 } // namespace trv::test

@@ -5,6 +5,7 @@
 #include "core/SavedReceiptKind.h"
 #include "platform/Conventions.h"
 #include "platform/LongText.h"
+#include "testsupport/TestVoucherTypes.h"
 
 using namespace trv;
 
@@ -389,14 +390,7 @@ TEST_F(PosledniBalikTest, CustomerModeNamesAreReadByTheirDatePartAsText) {
 // field) in the files of two receipts of the week, one saved as a holiday receipt, one plain: each counts as its own
 // receipt valued it, whatever the kind of the receipt whose start loads them.
 TEST_F(PosledniBalikTest, EachFilesCodesAreValuedByTheKindItsReceiptWasSavedWith) {
-    const auto tickets = addType(QStringLiteral("Ticket Dovolena"), 18, 0, [](CStrav& t) {
-        t.PozCastka = 16;
-        t.DelkaCastka = 3;
-        t.KoefCastka = 1;
-        t.VarningVycetkaSum = Currency::fromInt(450000);
-        t.MaxVycetkaSum = Currency::fromInt(500000);
-        t.varningSumVycetkaPohyb = t.VarningVycetkaSum;
-    });
+    const auto tickets = addType(QStringLiteral("Ticket Dovolena"), 18, 0, test::holidayTicketLayout);
     writeFile(QStringLiteral("data/260306_SM1_jan_6_AAA_1.txt"), QStringLiteral("810000000000002200\r\n"));
     writeFile(QStringLiteral("data/260307_SM1_jan_7_AAA_1.txt"), QStringLiteral("810000000000003300\r\n"));
     ASSERT_TRUE(SavedReceiptKind::keep(folder / "data" / "260306_SM1_jan_6_AAA_1.txt", DocumentKind::Dovolena).ok());

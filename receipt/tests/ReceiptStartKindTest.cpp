@@ -6,6 +6,7 @@
 #include "receipt/SmReceiptStart.h"
 
 #include "receipt/tests/ReceiptFixture.h"
+#include "testsupport/TestVoucherTypes.h"
 
 #include <QFile>
 
@@ -22,14 +23,7 @@ class ReceiptStartKindTest : public test::ReceiptFixture {
 protected:
     void SetUp() override {
         ReceiptFixture::SetUp();
-        addType(QStringLiteral("Ticket Dovolena"), 18, 0, [](CStrav& t) {
-            t.PozCastka = 16;
-            t.DelkaCastka = 3;
-            t.KoefCastka = 1;
-            t.VarningVycetkaSum = Currency::fromInt(450000);
-            t.MaxVycetkaSum = Currency::fromInt(500000);
-            t.varningSumVycetkaPohyb = t.VarningVycetkaSum;
-        });
+        addType(QStringLiteral("Ticket Dovolena"), 18, 0, test::holidayTicketLayout);
         state.gDelkaSM = 3;
     }
 

@@ -3,6 +3,7 @@
 #include "testsupport/GuiTestHelpers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,17 @@ inline std::function<void(QWidget*)> startCashDesk(const QString& order) {
     return [order](QWidget* start) {
         trv::test::child<QLineEdit>(start, "txtPokladni")->setText(QStringLiteral("101"));
         trv::test::child<QLineEdit>(start, "txtPoradi")->setText(order);
+        trv::test::child<QPushButton>(start, "btnPrijem")->click();
+    };
+}
+
+// The SM start of a new file: SM 123, operator Eva, in the document kind `druh` ("" leaves the dialog's own).
+inline std::function<void(QWidget*)> startSm(const QString& druh = QString()) {
+    return [druh](QWidget* start) {
+        if (!druh.isEmpty())
+            trv::test::child<QComboBox>(start, "cmbTypSeku")->setEditText(druh);
+        trv::test::child<QLineEdit>(start, "txtSM")->setText(QStringLiteral("123"));
+        trv::test::child<QLineEdit>(start, "txtOperator")->setText(QStringLiteral("Eva"));
         trv::test::child<QPushButton>(start, "btnPrijem")->click();
     };
 }

@@ -466,11 +466,7 @@ TEST_F(RunningReceiptTest, EndingAReceiptOfAnotherModeStopsReading) {
 // one its start dialog began: the take-up loads them as the dialog does, and the status bar shows their sums.
 TEST_F(RunningReceiptTest, AnSmReceiptTakenUpInPackageWeekModeCountsInTheMonthsPackages) {
     switches({10, 19});
-    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) {
-        child<QLineEdit>(dialog, "txtSM")->setText(QStringLiteral("123"));
-        child<QLineEdit>(dialog, "txtOperator")->setText(QStringLiteral("Eva"));
-        child<QPushButton>(dialog, "btnPrijem")->click();
-    });
+    modals.on(QStringLiteral("frmPrijemSec"), startSm());
     ASSERT_TRUE(start());
     ASSERT_TRUE(logic().receipt().receiving());
     read({kAlfa, kDelta});
@@ -652,11 +648,7 @@ TEST_P(WeekSums, ReadAndTypedCodesJoinTheWeekSumsAlike) {
         switches({10, 19, 25});
     else
         switches({10, 19});
-    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) {
-        child<QLineEdit>(dialog, "txtSM")->setText(QStringLiteral("123"));
-        child<QLineEdit>(dialog, "txtOperator")->setText(QStringLiteral("Eva"));
-        child<QPushButton>(dialog, "btnPrijem")->click();
-    });
+    modals.on(QStringLiteral("frmPrijemSec"), startSm());
     ASSERT_TRUE(start());
     ASSERT_TRUE(logic().receipt().receiving());
     ASSERT_EQ(receipt().vBalicich(), packages);
@@ -847,12 +839,7 @@ TEST_F(RunningReceiptTest, APackageFileOfAHolidayReceiptGoesOnOnlyAsAHolidayRece
 // day file.
 TEST_F(RunningReceiptTest, AHolidayReceiptCountsInTheWeekSumsAtItsOwnValues) {
     switches({10, 19});
-    modals.on(QStringLiteral("frmPrijemSec"), [](QWidget* dialog) {
-        child<QComboBox>(dialog, "cmbTypSeku")->setEditText(QStringLiteral("Dovolena"));
-        child<QLineEdit>(dialog, "txtSM")->setText(QStringLiteral("123"));
-        child<QLineEdit>(dialog, "txtOperator")->setText(QStringLiteral("Eva"));
-        child<QPushButton>(dialog, "btnPrijem")->click();
-    });
+    modals.on(QStringLiteral("frmPrijemSec"), startSm(QStringLiteral("Dovolena")));
     ASSERT_TRUE(start());
     ASSERT_TRUE(logic().receipt().receiving());
     read({kKappa, kAlfa});
