@@ -24,9 +24,12 @@ const QString kFirmaId = QStringLiteral("FirmaID");
 
 void fromText(const QByteArray& bytes) {
     const DecodedText decoded = decodeText(bytes);
-    // A file loaded and saved unchanged keeps every byte (UTF-8 is written without the mark the caller keeps).
-    if (decoded.encoding != TextEncoding::Utf8)
-        TRV_FUZZ_ASSERT(encodeText(decoded.text, decoded.encoding) == bytes);
+    // A file loaded and saved unchanged keeps every byte (UTF-8 is written without the mark the caller keeps), but
+    // for a UTF-8 mark before Windows-1250 text: that mark is no part of the text.
+    if (decoded.encoding != TextEncoding::Utf8) {
+        const qsizetype mark = decoded.encoding == TextEncoding::Windows1250 ? findEncoding(bytes).bomSize : 0;
+        TRV_FUZZ_ASSERT(encodeText(decoded.text, decoded.encoding) == bytes.mid(mark));
+    }
     IniDocument doc = IniDocument::fromText(decoded.text, decoded.encoding);
     for (const QString& section : doc.sectionNames()) {
         for (const QString& key : doc.keyNames(section))
