@@ -29,13 +29,14 @@ using trv::test::linesOf;
 
 namespace {
 
+using trv::test::sample::kAlfa;
+using trv::test::sample::kLambda;
+
 // Holiday cheques of the sample: Kappa carries its value in hundreds in characters 13 to 15 (200 and 300), and in
 // a holiday receipt the thousands of character 15 (2 000 and 3 000); Lambda is 95, in a holiday receipt the 0
 // thousands of its character 15; Alfa is 100 in every receipt.
-const QString kKappa200 = QStringLiteral("810000000000002007");
+const QString& kKappa200 = trv::test::sample::kKappa;
 const QString kKappa300 = QStringLiteral("810000000000003007");
-const QString kLambda = QStringLiteral("82000000000000009504");
-const QString kAlfa = QStringLiteral("1012342601005");
 
 struct KindOrder {
     const char* name;
