@@ -106,6 +106,11 @@ std::shared_ptr<CPolozka> CodeProcessor::zadanyKod(const QString& kod, qint32 dr
 
 void CodeProcessor::runPasses() {
     for (;;) {
+        // Text the reader delivers while a receipt is being started (its start may still be telling the operator
+        // of a stored line, with the port already open) waits until the receipt has begun: booked before that, a
+        // code would be in the receipt's memory but in no file, and a crash would lose it.
+        if (m_window.journal && !m_window.journal->running())
+            return;
         const qsizetype end = m_buffer.findLineEnd();
         if (end < 0)
             return;

@@ -246,6 +246,8 @@ void ReceiptControl::receiptStarted(Receipt receipt) {
     if (m_logic.journal().receipt().vBalicich())
         takeUpOpenPackage();
     setManualEntry(true);
+    // What the reader delivered while the start still ran is booked now, into the receipt's file.
+    m_logic.processor().ZpracujKod();
 }
 
 void ReceiptControl::takeUpOpenPackage() {

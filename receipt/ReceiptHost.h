@@ -22,9 +22,11 @@ class ReceiptHost : public ReceiptPort {
 public:
     // The receipt the start made runs from now on, whole: its file, its kind and end, its document kind, its
     // packages and what its statements show (Receipt). The main window's label names its file (the package file
-    // in package mode). Called only once the reader is receiving.
+    // in package mode). Called only once the reader is receiving: what the reader delivered since the port opened
+    // waits for this call, and is booked into the receipt's file after it.
     virtual void receiptStarted(Receipt receipt) = 0;
-    // Replaces the text of the receipt box (lines ended by CR LF) and moves its caret to the end.
+    // Replaces the text of the receipt box (lines ended by CR LF), followed by what the reader delivered that waits
+    // for the receipt, and moves its caret to the end.
     virtual void setReceiptText(const QString& text) = 0;
     // Adds text at the end of the receipt box and moves its caret to the end.
     virtual void appendReceiptText(const QString& text) = 0;

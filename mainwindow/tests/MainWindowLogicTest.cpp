@@ -285,6 +285,8 @@ TEST_F(MainWindowLogicTest, LoadReadsTheReaderTypeAndTheSoftwareStop) {
             MainWindowLogic::Services{state, prompts, clock, port, pause, errorLog, working, view, windows});
         state.gMode = QStringLiteral("XYZ"); // loads and shows, starts nothing
         ASSERT_TRUE(logic->load().Form_Load());
+        // The reader's text is processed for a running receipt only (one without a file will do).
+        logic->journal().begin(Receipt());
 
         const qsizetype before = port.events().count(QStringLiteral("DTR 1"));
         logic->KodBuffer().append(QStringLiteral("NOREAD\r\n"));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -66,12 +67,13 @@ public:
     }
 
     // The program starts over the folder and loads its main window; `answer` answers the start's question whether
-    // to take up a receipt a kill left, when one is queued.
-    bool start(std::optional<Prompts::Answer> answer = std::nullopt) {
+    // to take up a receipt a kill left, when one is queued; `whileOpen` runs while any prompt of the run is open.
+    bool start(std::optional<Prompts::Answer> answer = std::nullopt, std::function<void()> whileOpen = {}) {
         program = std::make_unique<Program>(folder);
         program->create();
         if (answer)
             program->prompts.queueAnswer(*answer);
+        program->prompts.setWhileOpen(std::move(whileOpen));
         return program->window->Form_Load();
     }
     // The program dies without a word: nothing is closed, saved or removed.

@@ -261,3 +261,48 @@ TEST_F(UnfinishedReceiptTest, TheKindKeptBesideBarcodeTxtFollowsItsCodes) {
         }
     }
 }
+
+// A code the reader sends while a start still tells the operator of a stored line it could not book (the port is
+// already open) is booked into the receipt's file, and the receipt box shows it once after the file's lines: a kill
+// right after keeps it. The cash-desk and SM dialogs' append roads and the take-up of a receipt a kill left.
+TEST_F(UnfinishedReceiptTest, ACodeReadWhileTheStartTellsARefusedLineIsInTheReceiptsFile) {
+    enum class Road { CashDeskAppend, SmAppend, TakeUp };
+    for (const Road road : {Road::CashDeskAppend, Road::SmAppend, Road::TakeUp}) {
+        SCOPED_TRACE(road == Road::CashDeskAppend ? "cash-desk append" : road == Road::SmAppend ? "SM append" : "take-up");
+        freshFolder();
+        const bool sm = road == Road::SmAppend;
+        switches(sm ? std::initializer_list<int>{10} : std::initializer_list<int>{});
+        const QString fileName = sm ? QStringLiteral("261210_123_Eva_1.txt") : QStringLiteral("261210101_1.txt");
+        const std::filesystem::path file = dataFolder / TextFiles::toPath(fileName);
+        const QString refused = QStringLiteral("99999");
+        if (road == Road::TakeUp) {
+            modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+            ASSERT_TRUE(start());
+            read({kAlfa});
+            kill();
+            ASSERT_TRUE(TextFiles::writeBytes(file, linesOf({kAlfa, refused})).ok());
+        } else {
+            ASSERT_TRUE(TextFiles::writeBytes(file, linesOf({kAlfa, refused})).ok());
+            modals.on(sm ? QStringLiteral("frmPrijemSec") : QStringLiteral("frmPrijem"), [fileName](QWidget* d) {
+                child<QRadioButton>(d, "optPrid")->click();
+                auto* list = child<QListWidget>(d, "listDataS");
+                list->setCurrentItem(list->findItems(fileName, Qt::MatchExactly).front());
+                child<QPushButton>(d, "btnPrijem")->click();
+            });
+        }
+        bool delivered = false;
+        const auto readGama = [&] {
+            if (delivered || !program->port.isOpen())
+                return;
+            delivered = true;
+            program->port.deliver(linesOf({kGama}));
+        };
+        ASSERT_TRUE(start(road == Road::TakeUp ? std::optional(Prompts::Answer::Yes) : std::nullopt, readGama));
+        ASSERT_TRUE(delivered);
+        ASSERT_TRUE(logic().receipt().receiving()) << prompts().texts().join(u'\n').toStdString();
+        EXPECT_EQ(fileBytes(file), linesOf({kAlfa, refused, kGama}));
+        EXPECT_EQ(logic().rtbStrav().text(), QString::fromLatin1(linesOf({kAlfa, refused, kGama})));
+        EXPECT_EQ(program->state.gColStrav->kodyVsechTypu().size(), 2);
+        kill();
+    }
+}
