@@ -18,6 +18,7 @@
 #include "receipt/PackageFileText.h"
 
 #include <exception>
+#include <optional>
 
 namespace trv {
 
@@ -304,6 +305,11 @@ std::shared_ptr<CPolozka> CodeProcessor::intoPackage(const QString& line, bool w
 qsizetype CodeProcessor::takeUpPackage(const QStringList& codes) {
     if (!m_state.gColStrav)
         return 0;
+    // Its turn, unless a pass already runs: text delivered while a refused code is told waits until the whole package
+    // is back, behind the codes the package held.
+    std::optional<Turn> turn;
+    if (!m_running)
+        turn.emplace(*this);
     qsizetype taken = 0;
     for (const QString& code : codes)
         if (code != m_state.gNoRead && intoPackage(code, false, 1))

@@ -159,6 +159,7 @@ void ReceiptControl::PrijemDat() {
         m_logic.counters().VynulujPocitadla();
         view.showCounterWindow();
     }
+    bookWaiting();
 }
 
 void ReceiptControl::prijem_Click() {
@@ -172,6 +173,7 @@ void ReceiptControl::prijem_Click() {
     m_logic.windows().frmPrijem(m_logic.state().sw.gFVycetky);
     NastavTlacitkaTypu();
     optT_Click(0);
+    bookWaiting();
 }
 
 void ReceiptControl::prevzitPriZahajeni(std::optional<Receipt> receipt) {
@@ -196,6 +198,7 @@ void ReceiptControl::prevezmi() {
         m_logic.counters().VynulujPocitadla();
         m_logic.view().showCounterWindow();
     }
+    bookWaiting();
 }
 
 bool ReceiptControl::holdsCodes() const {
@@ -246,8 +249,15 @@ void ReceiptControl::receiptStarted(Receipt receipt) {
     if (m_logic.journal().receipt().vBalicich())
         takeUpOpenPackage();
     setManualEntry(true);
-    // What the reader delivered while the start still ran is booked now, into the receipt's file.
-    m_logic.processor().ZpracujKod();
+}
+
+void ReceiptControl::showReceiptText(const QString& fileText) {
+    m_logic.rtbStrav().setText(fileText + m_logic.KodBuffer().text().toString());
+}
+
+void ReceiptControl::bookWaiting() {
+    if (receiptRuns())
+        m_logic.processor().ZpracujKod();
 }
 
 void ReceiptControl::takeUpOpenPackage() {
@@ -301,6 +311,8 @@ void ReceiptControl::takeUpOpenPackage() {
 
 void ReceiptControl::receiptEnded() {
     m_logic.journal().end();
+    // Codes still waiting in the buffer belong to no receipt now: named to be read again, never booked into the next.
+    m_logic.processor().reportUnbooked(m_logic.processor().emptyBuffer());
     // Memory holds the running receipt's codes: an ended receipt's would be valued by no receipt's kind, shown by a
     // check statement of no receipt and counted as a receipt's by whatever looks at the types.
     VymazBuf();
@@ -466,8 +478,9 @@ Status ReceiptControl::startReceiving(Receipt receipt) {
             return read.error();
         text = read.value().text;
     }
-    m_logic.rtbStrav().setText(text);
+    showReceiptText(text);
     receiptStarted(std::move(receipt));
+    bookWaiting();
     return Status::success();
 }
 

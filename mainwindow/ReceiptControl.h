@@ -67,6 +67,9 @@ public:
     // Read in packages, what its file held (an appended file, a receipt taken up, an open package a crash left)
     // goes into its open package.
     void receiptStarted(Receipt receipt);
+    // The start's receipt box: the lines of the receipt's file, followed by what the reader delivered while the start
+    // ran, which waits in the code buffer for the receipt.
+    void showReceiptText(const QString& fileText);
 
     // What an end of the receipt changes before it knows whether the receipt really ends.
     struct Before {
@@ -107,6 +110,9 @@ public:
 
 private:
     void receiptEnded();
+    // What the reader delivered while a start ran is booked once the start is complete (its type chosen and its
+    // counters reset), so that it counts in the new receipt's counters.
+    void bookWaiting();
     // lblSoubor names the running receipt's file, or its package file in package mode.
     void showReceiptFile();
     // The open package of a receipt read in packages takes up what its file holds already: the codes its start

@@ -46,6 +46,11 @@ void ScannerHost::SetBarcodeFront(const QString& text) {
     // A text that starts with "(" is the driver's report of a failed reading: shown, never booked.
     if (text.startsWith(u'('))
         return;
+    // A stack scanned on after its receipt ended belongs to no receipt: named, never kept for the next one.
+    if (!m_logic.control().receiptRuns()) {
+        m_logic.processor().reportUnbooked({code});
+        return;
+    }
     m_logic.processor().prijmiRadek(code);
 }
 

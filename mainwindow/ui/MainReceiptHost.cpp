@@ -32,9 +32,7 @@ void MainReceiptHost::receiptStarted(Receipt receipt) {
 
 // The display box keeps its caret at the end by itself: it only ever grows at the end or is replaced whole.
 void MainReceiptHost::setReceiptText(const QString& text) {
-    // Text the reader delivered while the start ran waits in the buffer for the receipt (and was shown as it came):
-    // the box goes on showing it after the receipt's lines.
-    m_logic.rtbStrav().setText(text + m_logic.KodBuffer().text().toString());
+    m_logic.control().showReceiptText(text);
 }
 
 void MainReceiptHost::appendReceiptText(const QString& text) {

@@ -28,6 +28,7 @@ using namespace trv::test::driving;
 using trv::test::child;
 using trv::test::fileBytes;
 using trv::test::linesOf;
+using trv::test::waitUntil;
 
 namespace {
 
@@ -303,6 +304,39 @@ TEST_F(UnfinishedReceiptTest, ACodeReadWhileTheStartTellsARefusedLineIsInTheRece
         EXPECT_EQ(fileBytes(file), linesOf({kAlfa, refused, kGama}));
         EXPECT_EQ(logic().rtbStrav().text(), QString::fromLatin1(linesOf({kAlfa, refused, kGama})));
         EXPECT_EQ(program->state.gColStrav->kodyVsechTypu().size(), 2);
+        // Booked once the start has reset the read counters for the new receipt: Gama is counted.
+        EXPECT_EQ(logic().counters().counts().cteni, 1);
         kill();
     }
+}
+
+// A code still waiting in the buffer when its receipt ends belongs to no receipt: named to be read again, never booked
+// into the next receipt. Package mode, "Konec balíčkování" at the package dialog while Delta is read: Epsilon read
+// while the message naming Delta waits, Zeta while the message naming Epsilon waits, just before the receipt ends.
+TEST_F(UnfinishedReceiptTest, ACodeWaitingWhenItsReceiptEndsIsNamedAndNotBookedIntoTheNext) {
+    const QString zeta = QStringLiteral("6300000001105");
+    switches({25});
+    modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+    bool atTheEnd = false;
+    modals.on(QStringLiteral("dlgNextPackage"), [&](QWidget* dialog) {
+        program->port.deliver(linesOf({kDelta}));
+        atTheEnd = true;
+        child<QPushButton>(dialog, "btnEnd")->click();
+    });
+    QStringList toRead{kEpsilon, zeta};
+    ASSERT_TRUE(start(std::nullopt, [&] {
+        if (atTheEnd && !toRead.isEmpty() && program->port.isOpen())
+            program->port.deliver(linesOf({toRead.takeFirst()}));
+    }));
+    program->port.deliver(linesOf({kAlfa, kGama}));
+    ASSERT_TRUE(waitUntil([&] { return !logic().control().receiptRuns(); }));
+    ASSERT_TRUE(toRead.isEmpty());
+    EXPECT_TRUE(prompts().texts().join(u'\n').contains(QStringLiteral("nebyly zaúčtovány, načtěte je znovu:\r\n") + zeta))
+        << prompts().texts().join(u'\n').toStdString();
+
+    modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("2")));
+    clickMenu(1);
+    ASSERT_TRUE(logic().control().receiptRuns());
+    EXPECT_EQ(fileBytes(dataFolder / "261210101_2.txt"), QByteArray());
+    EXPECT_TRUE(program->state.gColStrav->kodyVsechTypu().isEmpty());
 }
