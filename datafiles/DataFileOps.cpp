@@ -410,15 +410,6 @@ Status keepKind(const fs::path& target, DocumentKind druh) {
 
 } // namespace
 
-Status ulozJako(const fs::path& source, const fs::path& target) {
-    if (TextFiles::sameFile(source, target))
-        return Status::success();
-    const DocumentKind druh = SavedReceiptKind::of(source);
-    if (Status copied = TextFiles::copy(source, target, true); !copied.ok())
-        return copied;
-    return keepKind(target, druh);
-}
-
 Status ulozJako(const fs::path& source, const fs::path& target, const ReceiptFileGuard& receipts) {
     if (const QString why = receipts.refusal(ReceiptFileGuard::Writer::DataFileSaveAs, {target}); !why.isEmpty())
         return Status::fail(why);

@@ -62,10 +62,9 @@ void odstranZbytky(const std::filesystem::path& folder);
 // The name a copy gets: the text the operator typed and ".txt".
 QString ulozJakoNazev(const QString& typed);
 // Copies the file to the target through a temporary file; an existing target is replaced. The copy keeps the source's
-// document kind (a kind the target kept goes). A copy onto itself changes nothing.
-Status ulozJako(const std::filesystem::path& source, const std::filesystem::path& target);
-// Copies as ulozJako, unless the target belongs to the running receipt (refused before anything is copied). A target
-// the record of an unsaved receipt names no longer holds that receipt: its entry goes.
+// document kind (a kind the target kept goes). A copy onto itself changes nothing. A target of the running receipt is
+// refused before anything is copied; a target the record of an unsaved receipt names no longer holds that receipt:
+// its entry goes.
 Status ulozJako(const std::filesystem::path& source, const std::filesystem::path& target,
                 const ReceiptFileGuard& receipts);
 

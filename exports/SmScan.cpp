@@ -10,6 +10,7 @@
 #include "core/SmList.h"
 #include "core/StatementLine.h"
 #include "platform/Conventions.h"
+#include "platform/LongText.h"
 #include "platform/Progress.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
@@ -234,7 +235,8 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
                 }
                 if (!*type || (*type)->PoradiSpolecnosti < 1 || (*type)->PoradiSpolecnosti > columns) {
                     scan.lastUnknown = name + QStringLiteral(" Nerozpoznaná stravenka! : ") +
-                                       QString::fromUtf8(code.data(), qsizetype(code.size())) + QStringLiteral("\r\n");
+                                       LongText::named(QString::fromUtf8(code.data(), qsizetype(code.size()))) +
+                                       QStringLiteral("\r\n");
                     ++skipped;
                     return;
                 }
