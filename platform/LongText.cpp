@@ -1,7 +1,5 @@
 #include "platform/LongText.h"
 
-#include <algorithm>
-
 namespace trv::LongText {
 
 namespace {
@@ -22,22 +20,22 @@ QString named(QStringView text) {
 }
 
 QString logged(QStringView text) {
-    qsizetype longest = 0;
-    for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    if (longest <= kLoggedLineLength)
+    // A line cut already (the prompt's log copy, then the error log) is no longer than the limit and the length named
+    // after it: it stays as it is, naming the length of the whole line.
+    constexpr qsizetype kCutRoom = 40;
+    const auto tooLong = [](QStringView line) { return line.size() > kLoggedLineLength + kCutRoom; };
+    bool any = false;
+    for (const QStringView line : text.tokenize(u'\n'))
+        any = any || tooLong(line);
+    if (!any)
         return text.toString();
     QString out;
     for (qsizetype start = 0; start <= text.size();) {
         qsizetype end = text.indexOf(u'\n', start);
         if (end < 0)
             end = text.size();
-        out += cut(text.sliced(start, end - start), kLoggedLineLength);
+        const QStringView line = text.sliced(start, end - start);
+        out += tooLong(line) ? cut(line, kLoggedLineLength) : line.toString();
         if (end < text.size())
             out += u'\n';
         start = end + 1;

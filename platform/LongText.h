@@ -12,7 +12,8 @@ namespace trv::LongText {
 QString named(QStringView text);
 constexpr qsizetype kNamedLength = 60;
 
-/// A text as a log of lines keeps it: each of its lines longer than kLoggedLineLength is cut the way `named` cuts,
+/// A text as a log of lines keeps it: each of its lines longer than kLoggedLineLength (with room for the length a cut
+/// names, so that a line cut once is not cut again) is cut to kLoggedLineLength characters the way `named` cuts,
 /// naming its length. Unchanged when every line fits.
 QString logged(QStringView text);
 constexpr qsizetype kLoggedLineLength = 2000;

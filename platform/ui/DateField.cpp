@@ -58,10 +58,13 @@ class DateFieldFilter final : public QObject {
 public:
     DateFieldFilter(QDateEdit* edit, const QLabel* label, Prompts& prompts)
         : QObject(edit), m_edit(edit), m_label(label), m_prompts(prompts), m_inForce(edit->date()) {
-        // A date set from elsewhere (the calendar, the window) ends what was being typed.
+        // A date set from elsewhere (the calendar, the window) ends what was being typed; a date the box comes to show
+        // while nothing is typed over its text (the arrows, the calendar, a digit in one part) is the date in force.
         QObject::connect(edit, &QDateEdit::dateChanged, this, [this] {
             if (!m_inside)
                 m_typing = false;
+            if (!m_typing)
+                m_inForce = m_edit->date();
         });
     }
 

@@ -133,6 +133,28 @@ TEST(DateFieldTest, ATextThatIsNoDateLeavesTheDateInForceBeforeIt) {
     }
 }
 
+// A date the box came to show by its arrows is the date in force: a text refused after it leaves that date, not the
+// one the box showed when it took the focus.
+TEST(DateFieldTest, ADateSetByTheArrowsIsTheDateInForceForARefusedText) {
+    for (const Box& b : kBoxes) {
+        SCOPED_TRACE(QStringLiteral("%1.%2").arg(QString::fromLatin1(b.window), QString::fromLatin1(b.box)).toStdString());
+        Windows windows;
+        const std::unique_ptr<QWidget> window = windows.make(QString::fromLatin1(b.window));
+        auto* box = child<QDateEdit>(window.get(), b.box);
+        box->setDate(QDate(2015, 1, 21));
+        ASSERT_NO_FATAL_FAILURE(focusForTyping(window.get(), box, Over::TabbedIn));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box, Qt::Key_Up);
+        ASSERT_EQ(box->date(), QDate(2015, 1, 24));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        typeKeyByKey(box, QStringLiteral("99.99.9999"), Qt::Key_Return);
+        EXPECT_EQ(box->date(), QDate(2015, 1, 24));
+        ASSERT_EQ(windows.env.prompts.records().size(), 1u);
+        EXPECT_TRUE(windows.env.prompts.records()[0].text.endsWith(QStringLiteral("platí dál 24.01.2015.")))
+            << windows.env.prompts.records()[0].text.toStdString();
+    }
+}
+
 // Typed over the part the Tab selects, a day alone changes the day and leaves the month and year.
 TEST(DateFieldTest, ADayTypedOverTheSelectedDayChangesOnlyTheDay) {
     for (const QString& day : {QStringLiteral("5"), QStringLiteral("05")}) {

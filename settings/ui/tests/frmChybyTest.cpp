@@ -1,5 +1,6 @@
 #include "settings/ui/frmChyby.h"
 
+#include "platform/LongText.h"
 #include "testsupport/GuiTestHelpers.h"
 
 #include <QApplication>
@@ -116,4 +117,9 @@ TEST(frmChybyTest, AHugeLineIsLoggedCutNamingItsLength) {
         << lines[1].right(40).toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("Kód 222 odmítnut"));
     EXPECT_EQ(lines[3], QStringLiteral("po"));
+
+    // A line the prompt's log copy cut already keeps the length of the whole line it names.
+    window.PridejChybu(trv::LongText::logged(huge));
+    EXPECT_TRUE(listText(&window).endsWith(QStringLiteral("(délka %1 znaků)\n").arg(huge.size())))
+        << listText(&window).right(40).toStdString();
 }
