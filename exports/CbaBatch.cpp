@@ -8,6 +8,8 @@
 #include "platform/SystemErrors.h"
 #include "platform/TextFiles.h"
 
+#include <utility>
+
 namespace trv {
 
 const std::vector<DbfField>& cbaBatchFields() {
@@ -114,6 +116,22 @@ Status exportCbaVerex(ExportContext& ctx, const PeriodExportRequest& request) {
     // any work.
     if (Status free = ReceiptFileGuard(ctx.state).check(ReceiptFileGuard::Writer::CbaBatch, batch); !free.ok())
         return free;
+
+    // The typed counters go to the configuration and the note to the batch: a character either file lacks is refused
+    // at its box before any work, so that no batch stands behind a counter that could not be stored.
+    const auto box = [&](const char* label) {
+        return QStringLiteral("Pole „%1“").arg(ctx.text(label).remove(u':').trimmed());
+    };
+    const std::pair<const char*, QString> counters[] = {{"lblPoradiDavky", request.txtPoradiDavky},
+                                                        {"lblMesic", request.txtMesic},
+                                                        {"lblRok", request.txtRok}};
+    for (const auto& [label, text] : counters)
+        if (const QString why = ctx.state.config.chybaZnaku(box(label), text); !why.isEmpty())
+            return Status::fail(why);
+    if (const QString why = TextFiles::boxRefusal(box("lblPoznOper"), request.txtPoznOper.trimmed(), batch,
+                                                  TextEncoding::Windows1250);
+        !why.isEmpty())
+        return Status::fail(why);
 
     auto summed = sumPeriodPerSm(ctx, request.period, SmSumsVariant::Cba);
     if (!summed.ok())

@@ -374,6 +374,31 @@ TEST_F(CbaBatchTest, CountersTheFileCannotTakeWholeStayAsTheyWere) {
     EXPECT_EQ(counter("MesicDavky"), QStringLiteral("-"));
 }
 
+// A typed counter or note with a character its file lacks is refused naming its box, before anything is written: no
+// batch stands behind counters that could not be stored.
+TEST_F(CbaBatchTest, ATypedTextItsFileCannotHoldIsRefusedAtItsBoxBeforeTheBatch) {
+    struct Case {
+        const char* box;
+        QString PeriodExportRequest::*field;
+    };
+    const Case cases[] = {{"Pořadí dávky", &PeriodExportRequest::txtPoradiDavky},
+                          {"Měsíc", &PeriodExportRequest::txtMesic},
+                          {"Rok", &PeriodExportRequest::txtRok},
+                          {"Poznámka operátora", &PeriodExportRequest::txtPoznOper}};
+    const QByteArray before = read(state->config.gIniSoubor());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        PeriodExportRequest r = request();
+        r.*c.field = QStringLiteral("1中");
+        const Status refused = cmdExportDel(*ctx, r);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.message().startsWith(QStringLiteral("Pole „%1“ obsahuje znak „中“").arg(QString::fromUtf8(c.box))))
+            << refused.message().toStdString();
+        EXPECT_FALSE(std::filesystem::exists(data / "ZLO27D03.502"));
+        EXPECT_TRUE(read(state->config.gIniSoubor()) == before);
+    }
+}
+
 TEST_F(CbaBatchTest, CdMustBeANumber) {
     for (const char* cd : {"", "  ", "15a", "1' or 1=1"}) {
         SCOPED_TRACE(cd);
