@@ -236,8 +236,13 @@ std::optional<std::filesystem::path> UlozeniPrijmu::ulozSafeBag() {
     // The list is named only as it is written, so its kind follows it at once. A list whose kind could not be kept
     // would be counted plain by the period: it goes, and the receipt stays unsaved.
     if (Status kept = SavedReceiptKind::keep(written.value(), m_receipt.druh); !kept.ok()) {
-        (void)TextFiles::remove(written.value());
-        hlasChybuUlozeni(kept.error());
+        Error error = kept.error();
+        // A list left behind would be counted as well as the list a second save writes: the operator is told to
+        // remove it.
+        if (Status removed = TextFiles::remove(written.value()); !removed.ok())
+            error.message += QStringLiteral("\r\nSeznam %1 však nelze odstranit, odstraňte jej ručně: %2")
+                                 .arg(TextFiles::toQString(written.value()), removed.message());
+        hlasChybuUlozeni(error);
         return std::nullopt;
     }
     return written.value();
