@@ -453,7 +453,7 @@ Result<std::filesystem::path> keepAndEmptyBarcode(const std::filesystem::path& b
     // A receipt started into the file must not take the kind of codes no longer in it. The package file beside it
     // shares its name and so its kept kind: while it holds packages, their kind stays, and the kept codes take a copy.
     Status kind = Status::success();
-    if (codeCount(packageFileBeside(barcodeFile)) > 0) {
+    if (SavedReceiptKind::heldByPackages(barcodeFile)) {
         if (!kept.empty())
             kind = SavedReceiptKind::keep(kept, SavedReceiptKind::of(barcodeFile));
     } else {

@@ -1,9 +1,12 @@
 #include "core/SavedReceiptKind.h"
 
+#include "core/Receipt.h"
 #include "platform/ProfileFile.h"
 #include "platform/TextFiles.h"
 
 #include <QString>
+
+#include <algorithm>
 
 namespace trv::SavedReceiptKind {
 
@@ -57,6 +60,12 @@ Status removed(const fs::path& storedFile) {
     if (!TextFiles::exists(kept))
         return Status::success();
     return TextFiles::remove(kept);
+}
+
+bool heldByPackages(const fs::path& dayFile) {
+    const Result<QStringList> lines = TextFiles::readLines(packageFileBeside(dayFile));
+    return lines.ok() &&
+           std::any_of(lines.value().begin(), lines.value().end(), [](const QString& l) { return !l.trimmed().isEmpty(); });
 }
 
 } // namespace trv::SavedReceiptKind

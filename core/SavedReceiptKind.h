@@ -37,5 +37,9 @@ Status renamed(const std::filesystem::path& from, const std::filesystem::path& t
 // The receipt's files were deleted: the kept kind goes too. Nothing when none is kept.
 Status removed(const std::filesystem::path& storedFile);
 
+// Whether the package file beside the day file `dayFile` (the same name, ".bal"), which shares its kept kind, holds
+// packages: the kind then stays with them when the day file is deleted, renamed or emptied.
+bool heldByPackages(const std::filesystem::path& dayFile);
+
 } // namespace SavedReceiptKind
 } // namespace trv

@@ -96,7 +96,10 @@ Status smaz(const fs::path& dayFile) {
         if (Status s = TextFiles::remove(*summary); !s.ok())
             return s;
     }
-    // A kind left behind would value the next receipt saved under this name by it.
+    // A kind left behind would value the next receipt saved under this name by it; the packages beside the file keep
+    // theirs.
+    if (SavedReceiptKind::heldByPackages(dayFile))
+        return Status::success();
     return SavedReceiptKind::removed(dayFile);
 }
 
@@ -132,6 +135,8 @@ struct Companion {
     fs::path newPath;
     fs::path staged;
     bool placed = false;
+    // The old file stays where it is too (a kept kind the packages beside the old name share).
+    bool keepOld = false;
 };
 
 // The temporary name a companion's new content is staged under: "~", its new name, ".tmp".
@@ -197,6 +202,8 @@ QString commit(std::vector<Companion>& companions, const fs::path& oldPath, cons
         // while nothing old has gone yet.
         bool removedAny = false;
         for (const Companion& c : companions) {
+            if (c.keepOld)
+                continue;
             fs::remove(c.oldPath, ec);
             if (ec) {
                 const QString reason =
@@ -316,6 +323,7 @@ Result<QString> zmenSM(const fs::path& folder, const QString& fileName, const QS
     // The kept document kind follows the files as they are: its bytes staged as the others' are.
     if (isFile(oldKind)) {
         Companion c{oldKind, newKind, stagingPath(folder, newKind)};
+        c.keepOld = SavedReceiptKind::heldByPackages(oldPath);
         if (Status s = TextFiles::copy(oldKind, c.staged, true); !s.ok()) {
             dropStaged();
             return changeError(fileName, s.message());

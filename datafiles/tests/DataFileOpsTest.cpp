@@ -457,6 +457,7 @@ struct KindCase {
     QByteArray targetKind; // what the kind of the other name holds before; empty: no file
     QByteArray sourceAfter;
     QByteArray targetAfter;
+    bool packagesBeside = false; // the package file beside the day file holds a package, which shares its kind
 };
 
 void PrintTo(const KindCase& c, std::ostream* out) {
@@ -472,7 +473,8 @@ const QByteArray kGift = "[Prijem]\r\nTypSeku=Darkove\r\n";
 
 // The document kind kept beside a saved receipt's files goes where they go: a delete takes it, a change of SM carries
 // it to the new name, and a copy gets the kind of the file it copies (a plain one none), so that every reader values
-// the codes as they were saved. A kind left at a name whose files are gone never values the files that come there.
+// the codes as they were saved. A kind left at a name whose files are gone never values the files that come there;
+// the packages of the package file beside the day file, which share its kind, keep it.
 TEST_P(KeptKind, FollowsTheDayFile) {
     const KindCase& c = GetParam();
     const char* source = "150121_001_02_1.druh";
@@ -485,6 +487,8 @@ TEST_P(KeptKind, FollowsTheDayFile) {
         writeData(target, c.targetKind);
     if (c.change == Change::SaveAsOver)
         writeData("777.txt", "1234567890\r\n");
+    if (c.packagesBeside)
+        writeData("150121_001_02_1.bal", "#1\r\n12345678\r\n");
 
     const ReceiptFileGuard receipts([]() -> const Receipt* { return nullptr; }, home);
     Status done;
@@ -515,5 +519,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"ChangeOfSmReplacesAStaleOne", Change::ChangeSm, kHoliday, kGift, {}, kHoliday},
                       KindCase{"ChangeOfSmOfAPlainFileDropsAStaleOne", Change::ChangeSm, {}, kGift, {}, {}},
                       KindCase{"ACopyGetsIt", Change::SaveAsOver, kHoliday, kGift, kHoliday, kHoliday},
-                      KindCase{"ACopyOfAPlainFileKeepsNone", Change::SaveAsOver, {}, kGift, {}, {}}),
+                      KindCase{"ACopyOfAPlainFileKeepsNone", Change::SaveAsOver, {}, kGift, {}, {}},
+                      KindCase{"DeleteLeavesItToThePackagesBeside", Change::Delete, kHoliday, {}, kHoliday, {}, true},
+                      KindCase{"ChangeOfSmLeavesItToThePackagesBesideAndCarriesIt", Change::ChangeSm, kHoliday, {},
+                               kHoliday, kHoliday, true}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
