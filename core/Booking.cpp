@@ -345,14 +345,34 @@ void Booking::VyhodDupl() {
     }
 }
 
+namespace {
+// The kind a stored file sets is for its own codes: the booking's own comes back whatever way the reading ends.
+struct KindRestore {
+    std::optional<DocumentKind>& druh;
+    std::optional<DocumentKind> before = druh;
+    ~KindRestore() { druh = before; }
+};
+} // namespace
+
+Status Booking::zauctujUlozenySoubor(const std::filesystem::path& file, NerozpoznaneRadky& refused) {
+    const auto lines = TextFiles::readLines(file);
+    if (!lines.ok())
+        return Status(lines.error());
+    const KindRestore restore{m_druhKodu};
+    // Each file's codes are worth what its own receipt made them: the receipts of one cash desk and day may be of
+    // different kinds, and none of them is the kind of whoever reads them now.
+    ocenujDruhem(SavedReceiptKind::of(file));
+    for (const QString& line : lines.value()) {
+        const auto booked = PridejUlozenyKod(line, 1, file);
+        if (!booked.ok())
+            refused.pridej(booked.message());
+    }
+    return Status::success();
+}
+
 Status Booking::nactiPosledniBalik(const QString& balik, int tyden, bool maxVycVarn) {
     m_lastError.reset();
-    // The kind each file sets below is for its own codes: the booking's own comes back whatever way this ends.
-    struct Restore {
-        std::optional<DocumentKind>& druh;
-        std::optional<DocumentKind> before = druh;
-        ~Restore() { druh = before; }
-    } restore{m_druhKodu};
+    const KindRestore restore{m_druhKodu};
     if (m_state.sw.gFVycetky) {
         // Day data files only: a nominal summary <stem>.TXT beside its day file holds no codes.
         const auto files = DayDataFiles::list(m_state.gDatovyAdresar);

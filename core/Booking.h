@@ -60,6 +60,10 @@ public:
     // not by the kind of the collection they are booked into: a collection of many receipts' codes (the month's
     // packages) values each as its own receipt does.
     void ocenujDruhem(DocumentKind druh) { m_druhKodu = druh; }
+    // Books every line of a stored day file as its receipt saved it: each code valued by the kind kept for the file
+    // (SavedReceiptKind), also when its value table lacks it (it counts 0); a line of no known type is added to
+    // `refused`, told once the caller has read all it reads. The booking's own kind comes back afterwards.
+    Status zauctujUlozenySoubor(const std::filesystem::path& file, NerozpoznaneRadky& refused);
 
     // Whether the code may be booked with the type chosen on the main window (0-based index): always with the
     // company check (customer switch 24) off, for the NOREAD text and for a code of no known type.

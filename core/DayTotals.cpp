@@ -67,23 +67,6 @@ std::optional<QString> DayTotals::pokladnaZNazvu(const QString& fileName, const 
     return desk;
 }
 
-Status DayTotals::nactiDatovySoubor(Booking& booking, const std::filesystem::path& file, QStringList& nerozpoznane) {
-    const auto lines = TextFiles::readLines(file);
-    if (!lines.ok())
-        return Status(lines.error());
-    // Each file's codes are worth what its own receipt made them: the receipts of one cash desk and day may be of
-    // different kinds, and none of them is the kind of whoever saves or exports now.
-    const DocumentKind druh = SavedReceiptKind::of(file);
-    for (const QString& line : lines.value()) {
-        const auto booked = booking.PridejUlozenyKod(line, 1, file);
-        if (!booked.ok())
-            nerozpoznane.append(booked.message());
-        else if (booked.value())
-            booked.value()->setDruhUlozeni(druh);
-    }
-    return Status::success();
-}
-
 Result<std::vector<DayTotals::Row>> DayTotals::spoctiDen(const QString& datum) {
     return spoctiDenPodle(datum, nullptr);
 }
@@ -121,11 +104,11 @@ Result<std::vector<DayTotals::Row>> DayTotals::spoctiDenPodle(const QString& dat
             return loaded.error();
     }
     Booking booking(m_state, types, m_prompts, m_reader);
-    QStringList nerozpoznane;
+    NerozpoznaneRadky nerozpoznane;
     for (const auto& [desk, deskFiles] : byDesk) {
         booking.VymazBuf();
         for (const auto& file : deskFiles) {
-            if (Status read = nactiDatovySoubor(booking, file, nerozpoznane); !read.ok())
+            if (Status read = booking.zauctujUlozenySoubor(file, nerozpoznane); !read.ok())
                 return read.error();
         }
 

@@ -91,8 +91,6 @@ public:
 private:
     // Without `ocenitJako`, by the definition file as it stands now.
     Result<std::vector<Row>> spoctiDenPodle(const QString& datum, const CColStrav* ocenitJako);
-    // Books every line of the day file; the texts of lines of no known type are added to `nerozpoznane`.
-    Status nactiDatovySoubor(Booking& booking, const std::filesystem::path& file, QStringList& nerozpoznane);
 
     AppState& m_state;
     Prompts& m_prompts;

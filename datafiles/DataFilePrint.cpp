@@ -55,30 +55,15 @@ void tiskniText(Printer& printer, const QStringList& lines) {
         printer.print(line);
 }
 
-void zauctujUlozenyRadek(Booking& booking, const QString& line, const std::filesystem::path& file, DocumentKind druh,
-                         NerozpoznaneRadky& refused) {
-    // A stored code is booked also when its value table lacks it (it counts 0); a line of no known type is
-    // named once the whole file is read.
-    const auto booked = booking.PridejUlozenyKod(line, 1, file);
-    if (!booked.ok())
-        refused.pridej(booked.message());
-    else if (booked.value())
-        booked.value()->setDruhUlozeni(druh);
-}
-
 Result<std::vector<SouhrnTypu>> spocti(AppState& state, Prompts& prompts, const Clock& clock, ReaderControl& reader,
                                        const std::filesystem::path& file) {
-    const auto lines = TextFiles::readLines(file);
-    if (!lines.ok())
-        return lines.error();
     CColStrav types(state, prompts, clock);
     if (Status loaded = types.NactiINI(); !loaded.ok())
         return loaded.error();
     Booking booking(state, types, prompts, reader);
     NerozpoznaneRadky refused;
-    const DocumentKind druh = SavedReceiptKind::of(file);
-    for (const QString& line : lines.value())
-        zauctujUlozenyRadek(booking, line, file, druh, refused);
+    if (Status read = booking.zauctujUlozenySoubor(file, refused); !read.ok())
+        return read.error();
     booking.ohlasNerozpoznane(refused, false);
 
     std::vector<SouhrnTypu> result;

@@ -43,12 +43,6 @@ struct SouhrnTypu {
     std::vector<Radek> radky; // ascending by nominal value
 };
 
-// Books one stored line of a day data file into the print's collection, valued by `druh`, the document kind kept
-// for the file (SavedReceiptKind::of). Every stored line goes through here; a line of no known type is added to
-// `refused` for one report after the whole file.
-void zauctujUlozenyRadek(Booking& booking, const QString& line, const std::filesystem::path& file, DocumentKind druh,
-                         NerozpoznaneRadky& refused);
-
 // The file's codes booked into a collection of the summary's own, loaded from the voucher-type definitions,
 // and counted per type and nominal value (NOREAD lines never count), each at the value its receipt gave it (the
 // document kind kept for the file). Every type of the definitions is there,
