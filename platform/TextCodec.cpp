@@ -312,11 +312,15 @@ QString encodingName(TextEncoding enc) {
 }
 
 TextFormat formatOf(const FoundEncoding& found) {
-    return TextFormat(found.encoding, found.encoding == TextEncoding::Utf8 && found.bomSize > 0);
+    // A UTF-8 mark before Windows-1250 text is no part of the text, but it is the file's: written back as it stood.
+    const bool utf8Mark = (found.encoding == TextEncoding::Utf8 && found.bomSize > 0) ||
+                          (found.encoding == TextEncoding::Windows1250 && found.bomSize == 3);
+    return TextFormat(found.encoding, utf8Mark);
 }
 
 TextEncoder::TextEncoder(TextFormat format)
-    : m_enc(format.encoding), m_mark(format.encoding == TextEncoding::Utf8 && format.utf8Mark) {}
+    : m_enc(format.encoding),
+      m_mark(format.utf8Mark && (format.encoding == TextEncoding::Utf8 || format.encoding == TextEncoding::Windows1250)) {}
 
 void TextEncoder::lacks(QStringView character) {
     if (!m_lacking)
@@ -394,6 +398,9 @@ void TextEncoder::append(QByteArray& out, QStringView piece) {
         return;
     }
     case TextEncoding::Windows1250:
+        if (!m_started && m_mark)
+            out.append("\xEF\xBB\xBF");
+        m_started = true;
         break;
     }
     qsizetype at = out.size();
@@ -452,7 +459,7 @@ void TextEncoder::finish(QByteArray& out) {
         lacks(QStringView(&m_pendingHigh, 1));
     if (m_enc == TextEncoding::Utf8 && m_pendingHigh)
         out.append('?');
-    if (m_enc == TextEncoding::Utf8 && !m_started && m_mark)
+    if (!m_started && m_mark)
         out.append("\xEF\xBB\xBF");
     m_started = true;
     m_pendingHigh = 0;

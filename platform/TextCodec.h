@@ -67,8 +67,9 @@ std::optional<QString> firstUnencodable(const QString& text, TextEncoding enc);
 /// The name of an encoding as the operator's messages give it: "Windows-1250", "UTF-8", "UTF-16".
 QString encodingName(TextEncoding enc);
 
-/// How a file's text is written: its encoding and, for UTF-8, whether the file starts with a byte-order mark (a
-/// UTF-16 file always does, or it would not be read back as UTF-16). A file is written back in the format it was
+/// How a file's text is written: its encoding and, for UTF-8 and Windows-1250, whether the file starts with the UTF-8
+/// byte-order mark (a UTF-16 file always starts with its own, or it would not be read back as UTF-16; a Windows-1250
+/// file with a UTF-8 mark is one whose mark stood before bytes that are no UTF-8, kept as it stood). A file is written back in the format it was
 /// read in (formatOf); an encoding alone is that encoding without a UTF-8 mark.
 struct TextFormat {
     TextEncoding encoding = TextEncoding::Windows1250;

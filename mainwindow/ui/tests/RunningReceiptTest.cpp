@@ -378,6 +378,7 @@ TEST_F(RunningReceiptTest, AnAppendedFileKeepsItsEncodingAndTheBytesOfTheLinesIt
         {"UTF-8", {}, "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8},
         {"UTF-8 with its mark", "\xEF\xBB\xBF", "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8},
         {"Windows-1250", {}, "\xE8\xEDlo", "\x81\x83\x88\x90\x98", TextEncoding::Windows1250},
+        {"Windows-1250 behind a UTF-8 mark", "\xEF\xBB\xBF", "\xE8\xEDlo", "\xC3\x28 x", TextEncoding::Windows1250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
