@@ -503,6 +503,21 @@ TEST_F(RunningReceiptTest, TheFirstReceiptOfTheRunNumbersItsPackagesFromTheStore
     }
 }
 
+// Package numbers go on past the 16-bit range: a number is never used twice in a package file.
+TEST_F(RunningReceiptTest, PackageNumbersGoOnPast32767) {
+    switches({25});
+    set(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku"), QStringLiteral("32767"));
+    modals.on(QStringLiteral("frmPrijem"), startCashDesk(QStringLiteral("1")));
+    modals.on(QStringLiteral("dlgNextPackage"), [](QWidget* dialog) { child<QPushButton>(dialog, "OKButton")->click(); });
+    ASSERT_TRUE(start());
+    const QString zeta = QStringLiteral("6300000001105");
+    read({kAlfa, kGama});
+    read({kDelta, kEpsilon, zeta});
+    EXPECT_EQ(fileBytes(dataFolder / "261210101_1.bal"),
+              "#32767\r\n" + linesOf({kAlfa, kGama}) + "#32768\r\n" + linesOf({kDelta, kEpsilon, zeta}));
+    EXPECT_EQ(setting(QStringLiteral("Balickovani"), QStringLiteral("DalsiCisloBaliku")), QStringLiteral("32769"));
+}
+
 // Mode AUT read in packages: the close writes Barcode.txt as the open package left it. The codes of a package saved
 // to Barcode.bal or dropped by "Storno balíku" are not written to it again, though the receipt box still shows them.
 TEST_F(RunningReceiptTest, ClosingModeAutInPackagesLeavesBarcodeTxtWithTheOpenPackage) {
