@@ -1,5 +1,6 @@
 #include "core/ReceiptRecord.h"
 
+#include "core/ReceiptFileSet.h"
 #include "core/SavedReceiptKind.h"
 #include "platform/IniDocument.h"
 #include "platform/TextCodec.h"
@@ -437,11 +438,18 @@ Result<std::filesystem::path> keepAndEmptyBarcode(const std::filesystem::path& b
         const std::filesystem::path folder = barcodeFile.parent_path();
         const QString stamp = now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
         kept = folder / TextFiles::toPath(QStringLiteral("Barcode_%1.txt").arg(stamp));
-        // Two starts within one second must not put one kept file over the other (nor over the kind of another).
-        for (int n = 2; TextFiles::exists(kept) || TextFiles::exists(SavedReceiptKind::keptFile(kept)); ++n)
+        // Two starts within one second must not put one kept set over another.
+        for (int n = 2; ReceiptFileSet::taken(kept); ++n)
             kept = folder / TextFiles::toPath(QStringLiteral("Barcode_%1_%2.txt").arg(stamp).arg(n));
-        if (const Status moved = TextFiles::move(barcodeFile, kept); !moved)
+        // The codes go with their whole set (statement file, summary, kind): a receipt started into the file must
+        // not take the kind of codes no longer in it, nor a save of it replace their statement file.
+        if (const Status moved = ReceiptFileSet::putAside(barcodeFile, kept); !moved)
             return moved.error();
+    } else if (!ReceiptFileSet::packagesKind(barcodeFile)) {
+        // No codes to keep: a kind left by them would value the next receipt into the file; the packages beside it
+        // share it and keep theirs.
+        if (const Status gone = SavedReceiptKind::removed(barcodeFile); !gone)
+            return gone.error();
     }
     // The codes are safe in the kept file whatever fails below: the operator must learn where they are.
     const auto failed = [&](const Status& status) -> Error {
@@ -450,17 +458,6 @@ Result<std::filesystem::path> keepAndEmptyBarcode(const std::filesystem::path& b
         return Error{status.error().number,
                      status.message() + QStringLiteral("\r\n") + keptBarcodeText(barcodeFile, kept, whose)};
     };
-    // A receipt started into the file must not take the kind of codes no longer in it. The package file beside it
-    // shares its name and so its kept kind: while it holds packages, their kind stays, and the kept codes take a copy.
-    Status kind = Status::success();
-    if (SavedReceiptKind::heldByPackages(barcodeFile)) {
-        if (!kept.empty())
-            kind = SavedReceiptKind::keep(kept, SavedReceiptKind::of(barcodeFile));
-    } else {
-        kind = kept.empty() ? SavedReceiptKind::removed(barcodeFile) : SavedReceiptKind::renamed(barcodeFile, kept);
-    }
-    if (!kind)
-        return failed(kind);
     if (const Status emptied = TextFiles::writeAll(barcodeFile, QString()); !emptied)
         return failed(emptied);
     return kept;

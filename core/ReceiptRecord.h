@@ -117,9 +117,10 @@ enum class BarcodeCodes {
 
 // Empties `barcodeFile` for a new receipt. The codes of a receipt killed while it read into that file are there
 // and nowhere else, so a file that holds codes is first moved aside, byte for byte, as
-// "Barcode_<date>_<time>.txt" beside it (with "_2", "_3", ... when that name is taken). The document kind a save
-// kept beside the file (SavedReceiptKind) is its codes': it follows them to the kept file, or goes with an emptied
-// file's, so that the next receipt into the file is not valued by it. Returns the kept file, empty when there was
+// "Barcode_<date>_<time>.txt" beside it (with "_2", "_3", ... when no file of that receipt's set has the name), with
+// its whole set (ReceiptFileSet::putAside): the statement file and the kind a save kept beside it are its codes'. An
+// emptied file's kind goes (the packages beside it keep theirs), so that the next receipt into the file is not valued
+// by it. Returns the kept file, empty when there was
 // nothing to keep. `whose` names the codes in the message of a failure (keptBarcodeText).
 Result<std::filesystem::path> keepAndEmptyBarcode(const std::filesystem::path& barcodeFile, const QDateTime& now,
                                                   BarcodeCodes whose);

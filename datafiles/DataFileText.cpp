@@ -1,5 +1,7 @@
 #include "datafiles/DataFileText.h"
 
+#include "core/ReceiptFileSet.h"
+
 #include "platform/Progress.h"
 #include "platform/TextFiles.h"
 
@@ -334,13 +336,13 @@ std::optional<DataFileText::Unencodable> DataFileText::firstUnencodable() const 
     return std::nullopt;
 }
 
-Status DataFileText::save(const std::filesystem::path& file) const {
+Status DataFileText::save(const std::filesystem::path& file, const ReceiptFileGuard& receipts) const {
     if (const auto lacking = firstUnencodable()) {
         return Status(TextFiles::cannotHold(QStringLiteral("Nelze uložit soubor"), file,
                                             QStringLiteral("řádek %1").arg(lacking->line + 1), lacking->character,
                                             m_encoding));
     }
-    return TextFiles::writeBytes(file, bytes());
+    return ReceiptFileSet::rewrite(file, bytes(), receipts);
 }
 
 } // namespace trv

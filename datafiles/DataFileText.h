@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReceiptFileGuard.h"
 #include "platform/Result.h"
 #include "platform/TextCodec.h"
 
@@ -74,8 +75,9 @@ public:
     };
     std::optional<Unencodable> firstUnencodable() const;
     // Writes bytes() to the file through a temporary file. A line that holds a character the file's encoding cannot
-    // is refused, naming the file, the line and the character: bytes() would write '?' for it.
-    Status save(const std::filesystem::path& file) const;
+    // is refused, naming the file, the line and the character: bytes() would write '?' for it. The file is one of a
+    // receipt's set: the write goes through ReceiptFileSet::rewrite, which asks `receipts` first.
+    Status save(const std::filesystem::path& file, const ReceiptFileGuard& receipts = {}) const;
 
 private:
     qsizetype lineEnd(qint64 start) const; // where the line read from `start` ends, before its line end

@@ -53,7 +53,7 @@ TEST_F(DataFileOpsTest, DeleteTakesTheStatementFileAndTheNominalSummaryAlong) {
     ASSERT_TRUE(DataFileOps::smaz(data / "150121_001_03_1.txt").ok());
     EXPECT_FALSE(existsData("150121_001_03_1.txt"));
     // A file that is gone already is an error naming it.
-    const Status again = DataFileOps::smaz(data / kDay);
+    const auto again = DataFileOps::smaz(data / kDay);
     ASSERT_FALSE(again.ok());
     EXPECT_TRUE(again.message().contains(QString::fromLatin1(kDay)));
 }
@@ -494,14 +494,14 @@ TEST_P(KeptKind, FollowsTheDayFile) {
     Status done;
     switch (c.change) {
     case Change::Delete:
-        done = DataFileOps::smaz(data / kDay, receipts);
+        done = Status::from(DataFileOps::smaz(data / kDay, receipts));
         break;
     case Change::ChangeSm:
         done = Status::from(DataFileOps::zmenSM(data, QString::fromLatin1(kDay), QStringLiteral("005"),
                                                 QStringLiteral(";"), 2, receipts));
         break;
     case Change::SaveAsOver:
-        done = DataFileOps::ulozJako(data / kDay, data / "777.txt", receipts);
+        done = Status::from(DataFileOps::ulozJako(data / kDay, data / "777.txt", receipts));
         break;
     }
     ASSERT_TRUE(done.ok()) << done.message().toStdString();

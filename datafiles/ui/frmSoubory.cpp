@@ -9,6 +9,7 @@
 #include "datafiles/ui/frmUlozJako.h"
 #include "platform/Clock.h"
 #include "platform/Conventions.h"
+#include "platform/FolderListing.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
@@ -332,20 +333,20 @@ void frmSoubory::btnSmaz_Click() {
         return;
     const QString name = m_list.names().at(*i);
     const std::filesystem::path file = m_list.path(*i);
-    if (const QString why =
-            m_receipts.refusal(ReceiptFileGuard::Writer::DataFileDelete, DataFileOps::souboryMazani(file));
-        !why.isEmpty()) {
+    if (const QString why = DataFileOps::odmitnutiSmazani(file, m_receipts); !why.isEmpty()) {
         m_prompts.error(why);
         return;
     }
     if (!m_prompts.askYesNo(m_receipts.question(file, text("Smazat") + name + QStringLiteral("' ?"))))
         return;
-    const Status deleted = DataFileOps::smaz(file, m_receipts);
+    const auto deleted = DataFileOps::smaz(file, m_receipts);
     if (!deleted.ok()) {
         m_prompts.message(errorText("ChybaBehMaz", deleted.error(), QStringLiteral(", descr: ")));
         reRead(name);
         return;
     }
+    if (!deleted.value().note.isEmpty())
+        m_prompts.message(deleted.value().note);
     reRead({});
     setFileButtons(false);
     m_ui->txtCesta->setText(TextFiles::toQString(m_folder));
@@ -359,16 +360,15 @@ void frmSoubory::btnZamenSM_Click() {
         m_prompts.error(text("ChybaZmenaSM") + QStringLiteral("\r\n") + QStringLiteral("Není vybrán žádný soubor."));
         return;
     }
-    if (const QString why =
-            m_receipts.refusal(ReceiptFileGuard::Writer::DataFileChangeSm, DataFileOps::souboryZmenySM(m_folder, name, sm));
-        !why.isEmpty()) {
+    const QString separator = DejOddelovacExportu(m_state.config);
+    if (const QString why = DataFileOps::odmitnutiZmenySM(m_folder, name, sm, separator, m_receipts); !why.isEmpty()) {
         m_prompts.error(text("ChybaZmenaSM") + QStringLiteral("\r\n") + why);
         return;
     }
     if (!m_prompts.askYesNo(text("zmenitStredisko") + QStringLiteral(" ") + sm + QStringLiteral("?")))
         return;
-    const auto renamed = DataFileOps::zmenSM(m_folder, name, sm, DejOddelovacExportu(m_state.config),
-                                             DataFileOps::smField(m_state.sw), m_receipts);
+    const auto renamed =
+        DataFileOps::zmenSM(m_folder, name, sm, separator, DataFileOps::smField(m_state.sw), m_receipts);
     if (!renamed.ok()) {
         m_prompts.error(text("ChybaZmenaSM") + QStringLiteral("\r\n") + renamed.message());
         return;
@@ -377,8 +377,9 @@ void frmSoubory::btnZamenSM_Click() {
         if (const auto row = chosenRow(m_ui->lstFilter))
             m_filter->removeRows(*row, 1);
     }
-    reRead(fromFilter ? selectedName() : renamed.value());
-    m_prompts.message(text("stredikoZmeneno"));
+    reRead(fromFilter ? selectedName() : FolderListing::nameOf(renamed.value().file));
+    const QString& note = renamed.value().note;
+    m_prompts.message(text("stredikoZmeneno") + (note.isEmpty() ? QString() : QStringLiteral("\r\n") + note));
 }
 
 void frmSoubory::btnZavri_Click() {

@@ -92,7 +92,7 @@ void frmSouboryOt::btnUloz_Click() {
     if (TextFiles::exists(m_file) &&
         !m_prompts.askYesNo(QStringLiteral("Soubor ") + path + QStringLiteral(" již existuje.\r\nPřepsat jej ?")))
         return;
-    const Status saved = m_text.save(m_file);
+    const Status saved = m_text.save(m_file, m_receipts);
     if (!saved.ok()) {
         // The file is as it was, and the typing stays here: the operator frees the disk or the file and saves
         // again, or closes the editor, which asks before the changes go.

@@ -48,7 +48,7 @@ void frmUlozJako::btnUloz_Click() {
     if (typed.isEmpty())
         return;
     const auto target = m_folder / DataFileOps::ulozJakoNazev(typed).toStdU16String();
-    if (const QString why = m_receipts.refusal(ReceiptFileGuard::Writer::DataFileSaveAs, {target}); !why.isEmpty()) {
+    if (const QString why = DataFileOps::odmitnutiUlozeniJako(m_source, target, m_receipts); !why.isEmpty()) {
         m_prompts.error(why);
         accept();
         return;
@@ -62,7 +62,7 @@ void frmUlozJako::btnUloz_Click() {
             return;
         }
     }
-    const Status copied = DataFileOps::ulozJako(m_source, target, m_receipts);
+    const auto copied = DataFileOps::ulozJako(m_source, target, m_receipts);
     if (!copied.ok())
         m_prompts.message(errorMessage(text("Chyba"), copied.error(), QStringLiteral(" descr: ")));
     accept();

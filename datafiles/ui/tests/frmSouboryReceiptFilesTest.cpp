@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <map>
 #include <optional>
 #include <ostream>
@@ -350,3 +353,166 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"DeleteOfAnotherFile", Op::Delete, "261210_123_Eva_1.txt", "11100001\r\n", "150121_001_01_1.txt", "",
                    "Opravdu chcete smazat soubor '150121_001_01_1.txt' ?", 0, RecordCase::Kept}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+const QByteArray kHolidayKind = "[Prijem]\r\nTypSeku=Dovolena\r\n";
+
+// The browser over saved receipts whose kind is kept, beside package files that share their names and kinds.
+class KindsInTheBrowser : public ReceiptFilesInTheBrowser {
+protected:
+    void SetUp() override {
+        ReceiptFilesInTheBrowser::SetUp();
+        writeData("261209_044_01_1.txt", "11100001\r\n");
+        writeData("261209_044_01_1.vyc", "09.12.2026;261209;044;1;11100001;100;01\r\n");
+        // Holiday packages at the name SM 011 gives the file.
+        writeData("261209_011_01_1.bal", "#1\r\n22050002\r\n");
+        writeData("261209_011_01_1.druh", kHolidayKind);
+        // A holiday receipt, and package files of both kinds under the numbers "Uložit jako" takes.
+        writeData("261211_044_01_1.txt", "22050002\r\n");
+        writeData("261211_044_01_1.druh", kHolidayKind);
+        writeData("261212.bal", "#1\r\n22050002\r\n");
+        writeData("261212.druh", kHolidayKind);
+        writeData("261213.bal", "#1\r\n11100001\r\n");
+    }
+
+    std::unique_ptr<frmSoubory> openWith(std::optional<Receipt> running) {
+        m_running = std::move(running);
+        state->runningReceipt = [this]() -> const Receipt* { return m_running ? &*m_running : nullptr; };
+        auto w = std::make_unique<frmSoubory>(frmSoubory::Services{*state, prompts, clock, printer, reader, {}});
+        EXPECT_TRUE(w->Form_Load());
+        w->show();
+        return w;
+    }
+
+    QByteArray kindOf(const char* name) const { return existsData(name) ? readData(name) : QByteArray("<none>"); }
+};
+
+struct KindCase {
+    const char* name;
+    Op op;
+    const char* file;
+    const char* typed;
+    bool packageReceiptRunsIn261214;
+    const char* refusal; // with %1 for the data folder
+    const char* keptKind; // the kind file at the target, and what it still holds (nullptr: none)
+    QByteArray keptBytes;
+};
+
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KindAtTheTarget : public KindsInTheBrowser, public ::testing::WithParamInterface<KindCase> {};
+
+} // namespace
+
+// A saved receipt's kind and the packages beside the name it goes to share one kind file: a change of SM or a copy
+// onto a name whose packages hold another kind is refused, naming both, before anything changes, and one onto the
+// running receipt's name is refused as its other files are. The kind the packages hold stays theirs.
+TEST_P(KindAtTheTarget, IsNeverTakenFromThePackagesThere) {
+    const KindCase& c = GetParam();
+    std::optional<Receipt> running;
+    if (c.packageReceiptRunsIn261214) {
+        writeData("261214.bal", "");
+        Receipt r;
+        r.start = Receipt::Start::Sm;
+        r.soubor = data / "261214.bal";
+        r.doSouboruBaliku = true;
+        r.balik.soubor = r.soubor;
+        r.gSM = QStringLiteral("044");
+        running = r;
+    }
+    auto w = openWith(running);
+    choose(w.get(), QString::fromLatin1(c.file));
+    const Snapshot before = snapshot();
+    run(w.get(), c.op, c.typed);
+
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_GE(prompts.records().size(), 1u);
+    const auto& told = prompts.records().back();
+    EXPECT_EQ(told.text, QString::fromUtf8(c.refusal).arg(TextFiles::toQString(data)));
+    EXPECT_EQ(kindOf(c.keptKind), c.keptBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , KindAtTheTarget,
+    ::testing::Values(
+        KindCase{"ChangeOfSmOntoHolidayPackages", Op::ChangeSm, "261209_044_01_1.txt", "011", false,
+                 "Středisko nelze změnit.\r\nZměna střediska souboru 261209_044_01_1.txt: Balíčky v souboru "
+                 "%1/261209_011_01_1.bal jsou druhu Dovolena, soubor %1/261209_044_01_1.txt je druhu Faktura: pod "
+                 "jménem %1/261209_011_01_1.txt by jeden z nich byl oceněn druhem druhého.",
+                 "261209_011_01_1.druh", kHolidayKind},
+        KindCase{"SaveAsOfAPlainFileOntoHolidayPackages", Op::SaveAs, "261209_044_01_1.txt", "261212", false,
+                 "Balíčky v souboru %1/261212.bal jsou druhu Dovolena, soubor %1/261209_044_01_1.txt je druhu "
+                 "Faktura: pod jménem %1/261212.txt by jeden z nich byl oceněn druhem druhého.",
+                 "261212.druh", kHolidayKind},
+        KindCase{"SaveAsOfAHolidayFileOntoPlainPackages", Op::SaveAs, "261211_044_01_1.txt", "261213", false,
+                 "Balíčky v souboru %1/261213.bal jsou druhu Faktura, soubor %1/261211_044_01_1.txt je druhu "
+                 "Dovolena: pod jménem %1/261213.txt by jeden z nich byl oceněn druhem druhého.",
+                 "261213.druh", "<none>"},
+        KindCase{"SaveAsOntoTheRunningPackageFileReceipt", Op::SaveAs, "261211_044_01_1.txt", "261214", true,
+                 "Soubor %1/261214.druh patří běžícímu příjmu do souboru %1/261214.bal (středisko 044): přepsat jej "
+                 "nelze. Nejdříve příjem ukončete.",
+                 "261214.druh", "<none>"}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+// A change of SM whose old kept kind cannot be removed (another user's file in a shared folder) once the new set
+// stands is told as made, naming that file, and the record of the unsaved receipt follows the file to its new name:
+// the next start offers it. A delete with a folder in the place of the kind refuses before the day file goes.
+TEST_F(KindsInTheBrowser, AChangeMadeIsToldMadeAndAFolderInTheSetStopsADeleteBeforeAnythingGoes) {
+    writeData("261209_044_01_1.druh", "[Prijem]\r\nTypSeku=Darkove\r\n");
+    const std::filesystem::path oldDay = data / "261209_044_01_1.txt";
+    const std::filesystem::path newDay = data / "261209_022_01_1.txt";
+    ReceiptRecord::Entry entry = test::unsavedSmReceipt(oldDay, QStringLiteral("044"));
+    ASSERT_TRUE(ReceiptRecord::receiptStarted(home, entry, QByteArray()).ok());
+    {
+        std::filesystem::create_directories(data / "150121_001_01_1.druh" / "x");
+        auto w = openWith(std::nullopt);
+        choose(w.get(), QStringLiteral("150121_001_01_1.txt"));
+        const Snapshot before = snapshot();
+        run(w.get(), Op::Delete, "");
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_EQ(prompts.records().size(), 1u);
+        EXPECT_EQ(prompts.records()[0].text,
+                  QStringLiteral("Na místě souboru %1 je složka.").arg(dataPath("150121_001_01_1.druh")));
+    }
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's file in a shared folder needs root to set up";
+    prompts = ScriptedPrompts();
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::recursive_directory_iterator(home)) {
+        // The data folder stays root's: a shared folder whose owner is neither user.
+        if (e.path().filename() != "261209_044_01_1.druh" && e.path() != data) {
+            ASSERT_EQ(::chown(e.path().c_str(), 65534, 65534), 0);
+        }
+    }
+    ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    fs::permissions(home.parent_path(),
+                    fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec,
+                    fs::perm_options::add);
+    fs::permissions(data, fs::perms::all | fs::perms::sticky_bit);
+
+    auto w = openWith(std::nullopt);
+    choose(w.get(), QStringLiteral("261209_044_01_1.txt"));
+    setfsuid(65534);
+    run(w.get(), Op::ChangeSm, "022");
+    setfsuid(0);
+
+    ASSERT_EQ(prompts.records().size(), 2u) << prompts.texts().join(u'\n').toStdString();
+    const QString told = prompts.records()[1].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Středisko bylo změněno.\r\nSoubor %1 je nyní %2, tento soubor však "
+                                               "nelze smazat; smažte jej ručně:\r\n")
+                                    .arg(TextFiles::toQString(oldDay), TextFiles::toQString(newDay))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(dataPath("261209_044_01_1.druh"))) << told.toStdString();
+    EXPECT_EQ(readData("261209_022_01_1.txt"), QByteArray("11100001\r\n"));
+    EXPECT_EQ(readData("261209_022_01_1.vyc"), QByteArray("09.12.2026;261209;022;1;11100001;100;01\r\n"));
+    EXPECT_EQ(readData("261209_022_01_1.druh"), QByteArray("[Prijem]\r\nTypSeku=Darkove\r\n"));
+    EXPECT_FALSE(existsData("261209_044_01_1.txt"));
+    EXPECT_FALSE(existsData("261209_044_01_1.vyc"));
+    const QByteArray record = read(home / "NeulozenyPrijem.ini");
+    EXPECT_TRUE(record.contains("Soubor=" + TextFiles::toQString(newDay).toUtf8() + "\r\n")) << record.toStdString();
+    EXPECT_FALSE(record.contains(TextFiles::toQString(oldDay).toUtf8())) << record.toStdString();
+    EXPECT_TRUE(record.contains("\r\nSM=022\r\n")) << record.toStdString();
+}

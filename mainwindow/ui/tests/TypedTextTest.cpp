@@ -232,6 +232,29 @@ std::vector<Box> boxes() {
                        child<QAction>(p.window.get(), "soubory")->trigger();
                    },
                    {}});
+    // The new SM goes into the file's name and into the records of the statement file its save writes, whether one
+    // exists yet or not.
+    all.push_back({"data-file browser, change of SM",
+                   QStringLiteral("Pole „Změnit na středisko“"),
+                   "data/261210_Omega 中_01_1.vyc",
+                   {"data"},
+                   [](const std::filesystem::path& folder) {
+                       ASSERT_TRUE(
+                           TextFiles::writeBytes(folder / "data" / "261210_001_01_1.txt", "0321054321\r\n").ok());
+                   },
+                   [](Program& p, const QString& text, bool& stayed) {
+                       onNextModal([&](QWidget* browser) {
+                           auto* files = child<QListView>(browser, "flbSoubor");
+                           files->setCurrentIndex(files->model()->index(0, 0));
+                           typeInto(browser, "txtZmenaSM", text);
+                           p.prompts.queueAnswer(Prompts::Answer::Yes);
+                           click(browser, "btnZamenSM");
+                           stayed = browser->isVisible() && child<QLineEdit>(browser, "txtZmenaSM")->text() == text;
+                           browser->close();
+                       });
+                       child<QAction>(p.window.get(), "soubory")->trigger();
+                   },
+                   {}});
     const auto smStart = [](const char* box) {
         return [box](QWidget* start, const QString& text, bool& stayed) {
             typeInto(start, "txtSM", QStringLiteral("123"));

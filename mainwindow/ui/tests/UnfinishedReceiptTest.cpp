@@ -228,7 +228,10 @@ TEST_F(UnfinishedReceiptTest, ModeAutTellsTheOpenPackageItsCloseLeftInBarcodeTxt
 // follows the codes it keeps aside, or goes with codes there are none of, so that the receipt that reads into the
 // emptied file is never valued by it. Mode AUT and the start dialog's Barcode.txt road alike.
 // Barcode.bal shares the name of Barcode.txt and so its kept kind: while it holds packages, the kind stays for them.
+// The statement file a saved receipt left as Barcode.vyc goes with its codes too: the next save into Barcode.txt
+// would replace it.
 TEST_F(UnfinishedReceiptTest, TheKindKeptBesideBarcodeTxtFollowsItsCodes) {
+    const QByteArray statement = "10.12.2026;261210;;1;" + kAlfa.toLatin1() + ";100;\r\n";
     for (const bool automatic : {true, false}) {
         for (const bool codes : {true, false}) {
             for (const bool packages : {false, true}) {
@@ -242,6 +245,7 @@ TEST_F(UnfinishedReceiptTest, TheKindKeptBesideBarcodeTxtFollowsItsCodes) {
                 }
                 ASSERT_TRUE(SavedReceiptKind::keep(barcode, DocumentKind::Dovolena).ok());
                 ASSERT_TRUE(TextFiles::exists(dataFolder / "Barcode.druh"));
+                ASSERT_TRUE(TextFiles::writeBytes(dataFolder / "Barcode.vyc", statement).ok());
                 if (automatic)
                     set(QStringLiteral("User"), QStringLiteral("Mode"), QStringLiteral("AUT"));
                 else
@@ -256,7 +260,9 @@ TEST_F(UnfinishedReceiptTest, TheKindKeptBesideBarcodeTxtFollowsItsCodes) {
                 if (codes) {
                     EXPECT_EQ(fileBytes(dataFolder / "Barcode_20261210_090503.txt"), linesOf({kKappa, kAlfa}));
                     EXPECT_TRUE(fileBytes(keptKind).contains("Dovolena")) << fileBytes(keptKind).toStdString();
+                    EXPECT_EQ(fileBytes(dataFolder / "Barcode_20261210_090503.vyc"), statement);
                 }
+                EXPECT_EQ(TextFiles::exists(dataFolder / "Barcode.vyc"), !codes);
                 kill();
             }
         }
