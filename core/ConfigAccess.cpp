@@ -102,10 +102,8 @@ const IniDocument* Config::languageDocument() const {
         return nullptr;
     }
     const QByteArray bytes = file.readAll();
-    if (!m_cache.loaded || bytes != m_cache.bytes) {
-        const DecodedText decoded = decodeText(bytes);
-        m_cache = LanguageCache{bytes, IniDocument::fromText(decoded.text, decoded.encoding), true};
-    }
+    if (!m_cache.loaded || bytes != m_cache.bytes)
+        m_cache = LanguageCache{bytes, IniDocument::fromBytes(bytes), true};
     return &m_cache.document;
 }
 

@@ -41,6 +41,7 @@ const QString kSouborBalikuKey = QStringLiteral("SouborBaliku");
 const QString kCisloBalikuKey = QStringLiteral("CisloBaliku");
 const QString kSumaVseKey = QStringLiteral("SumaVseBaliku");
 const QString kNezauctovanoKey = QStringLiteral("Nezauctovano");
+const QString kNezauctovanoHexKey = QStringLiteral("NezauctovanoHex");
 const QString kDatumKey = QStringLiteral("DatumPrijmu");
 const QString kSmKey = QStringLiteral("SM");
 const QString kOperatorKey = QStringLiteral("Operator");
@@ -85,6 +86,34 @@ QString line(const QString& key, const QString& value) {
     return key + u'=' + value;
 }
 
+// A line of the receipt's file that its start could not book is kept as it stands, whatever it holds: a line the
+// record's UTF-8 cannot hold (bytes of a UTF-16 file that are no character) or that a value would not read back as it
+// is (blanks around it, quotes) is kept as its UTF-16 units in hex. Else the record could not be written, and the
+// receipt would run untold.
+QString unbookedLine(qsizetype number, const QString& text) {
+    const QString trimmed = text.trimmed();
+    const bool plain = trimmed.size() == text.size() && !text.startsWith(u'"') &&
+                       !firstUnencodable(text, TextEncoding::Utf8);
+    if (plain)
+        return line(kNezauctovanoKey + QString::number(number), text);
+    QByteArray units;
+    for (const QChar c : text)
+        units += QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    return line(kNezauctovanoHexKey + QString::number(number), QString::fromLatin1(units));
+}
+
+std::optional<QString> unbookedText(const IniDocument::SectionView& section, qsizetype number) {
+    if (auto kept = section.value(kNezauctovanoKey + QString::number(number)))
+        return kept;
+    const auto hex = section.value(kNezauctovanoHexKey + QString::number(number));
+    if (!hex)
+        return std::nullopt;
+    QString text;
+    for (qsizetype at = 0; at + 4 <= hex->size(); at += 4)
+        text += QChar(char16_t(hex->sliced(at, 4).toUShort(nullptr, 16)));
+    return text;
+}
+
 // The receipt's own keys: the whole value, so that a take-up restores it as it ran.
 void receiptLines(QStringList& lines, const Receipt& r) {
     lines << line(kStartKey, nameOf(kStarts, r.start)) << line(kRezimKey, nameOf(kRezimy, r.rezim))
@@ -98,7 +127,7 @@ void receiptLines(QStringList& lines, const Receipt& r) {
               << line(kCisloBalikuKey, QString::number(r.balik.gCisloBaliku))
               << line(kSumaVseKey, QString::number(r.balik.gSumaUlozenych.units()));
     for (qsizetype i = 0; i < r.nezauctovane.size(); ++i)
-        lines << line(kNezauctovanoKey + QString::number(i + 1), r.nezauctovane[i]);
+        lines << unbookedLine(i + 1, r.nezauctovane[i]);
     const std::pair<QString, QString> texts[] = {
         {kDatumKey, r.gDatumPrijmu},
         {kSmKey, r.gSM},
@@ -147,7 +176,7 @@ Receipt readReceipt(const IniDocument::SectionView& section, const Entry& entry)
         r.balik.gSumaUlozenych = Currency::fromUnits(value(kSumaVseKey).toLongLong());
     }
     for (int i = 1;; ++i) {
-        const auto kept = section.value(kNezauctovanoKey + QString::number(i));
+        const auto kept = unbookedText(section, i);
         if (!kept)
             break;
         r.nezauctovane << *kept;

@@ -248,8 +248,9 @@ Status forEachPiece(const std::filesystem::path& file, const std::function<bool(
         return read;
     if (stopped)
         return Status::fail(Progress::cancelledText());
+    // The last byte of a UTF-16 file that makes no whole unit is no text, as decodeText reads it.
     if (goOn)
-        hand(carried);
+        hand(QByteArrayView(carried).chopped(endsInHalfUnit(carried.size(), found.encoding) ? 1 : 0));
     return Status::success();
 }
 

@@ -24,18 +24,19 @@ bool isLineEnd(char16_t unit) {
     return unit == u'\r' || unit == u'\n';
 }
 
-// Calls `lineStart` with the start in `raw` of each line of the body [from, raw.size()), as the program's one line
+// Calls `lineStart` with the start in `raw` of each line of the body [from, to), as the program's one line
 // splitter cuts it (TextFiles::forEachLine: CR LF, LF and a lone CR each end a line), and then with the start of
 // the text after the last line end, which the editor shows as a line of its own (empty after a final line end),
 // as a text box does. UTF-16 is split in the byte order of this machine, its units at the same places.
-template <typename F> void forEachLineStart(const QByteArray& raw, qint64 from, TextEncoding e, F&& lineStart) {
+template <typename F>
+void forEachLineStart(const QByteArray& raw, qint64 from, qint64 to, TextEncoding e, F&& lineStart) {
     const char* data = raw.constData();
-    const qint64 size = raw.size() - from;
+    const qint64 size = to - from;
     if (!isUtf16(e)) {
         const std::string_view body(data + from, size_t(size));
         TextFiles::forEachLine(body, [&](std::string_view line) { lineStart(qint64(line.data() - data)); });
         if (body.empty() || isLineEnd(char16_t(body.back())))
-            lineStart(raw.size());
+            lineStart(to);
         return;
     }
     std::u16string units(size_t(size / 2), u'\0');
@@ -47,7 +48,7 @@ template <typename F> void forEachLineStart(const QByteArray& raw, qint64 from, 
     TextFiles::forEachLine(body,
                            [&](std::u16string_view line) { lineStart(from + 2 * qint64(line.data() - body.data())); });
     if (body.empty() || isLineEnd(body.back()))
-        lineStart(from + 2 * qint64(body.size())); // an odd last byte belongs to that line
+        lineStart(from + 2 * qint64(body.size()));
 }
 
 } // namespace
@@ -61,6 +62,9 @@ Result<DataFileText> DataFileText::load(const std::filesystem::path& file, Progr
     const FoundEncoding found = findEncoding(t.m_raw);
     t.m_encoding = found.encoding;
     t.m_bodyStart = found.bomSize;
+    // The bytes of text, as decodeText takes them: a trailing byte of UTF-16 is no text.
+    t.m_bodyEnd = t.m_bodyStart + textBytes(t.m_raw, found).size();
+    t.m_trailing = found.trailingByte;
 
     // Two passes over the bytes, the first only counting, so that the index is allocated once at its size. The
     // bytes are all read by now (the progress stands at its end), but a cancel is still heard between two steps:
@@ -68,11 +72,11 @@ Result<DataFileText> DataFileText::load(const std::filesystem::path& file, Progr
     const qint64 end = t.m_raw.size();
     constexpr qint64 kStep = 1 << 22; // bytes between two checks for a cancel
     size_t lines = 0;
-    forEachLineStart(t.m_raw, t.m_bodyStart, t.m_encoding, [&](qint64) { ++lines; });
+    forEachLineStart(t.m_raw, t.m_bodyStart, t.m_bodyEnd, t.m_encoding, [&](qint64) { ++lines; });
     t.m_lines.reserve(lines);
     qint64 nextCheck = kStep;
     bool cancelled = false;
-    forEachLineStart(t.m_raw, t.m_bodyStart, t.m_encoding, [&](qint64 start) {
+    forEachLineStart(t.m_raw, t.m_bodyStart, t.m_bodyEnd, t.m_encoding, [&](qint64 start) {
         if (cancelled)
             return;
         t.m_lines.push_back(start);
@@ -101,7 +105,7 @@ char16_t DataFileText::unitAt(qint64 at) const {
 
 qsizetype DataFileText::lineEnd(qint64 start) const {
     // A line read runs to its first CR or LF, where the line splitter ended it.
-    const qint64 end = m_raw.size();
+    const qint64 end = m_bodyEnd;
     if (!isUtf16(m_encoding)) {
         // A window at a time, so that a file with one kind of line end is not searched to its end for the other.
         constexpr qint64 kWindow = 64;
@@ -126,9 +130,9 @@ qsizetype DataFileText::lineEnd(qint64 start) const {
 
 qint64 DataFileText::lineEndSize(qint64 at) const {
     const qint64 unit = isUtf16(m_encoding) ? 2 : 1;
-    if (at + unit > m_raw.size())
+    if (at + unit > m_bodyEnd)
         return 0;
-    if (unitAt(at) == u'\r' && at + 2 * unit <= m_raw.size() && unitAt(at + unit) == u'\n')
+    if (unitAt(at) == u'\r' && at + 2 * unit <= m_bodyEnd && unitAt(at + unit) == u'\n')
         return 2 * unit;
     return unit;
 }
@@ -139,11 +143,9 @@ QString DataFileText::decode(qint64 from, qint64 to) const {
     case TextEncoding::Utf8:
         return QString::fromUtf8(bytes);
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: {
-        QByteArray withMark = encodeText(QString(), m_encoding); // the mark tells decodeText the byte order
-        withMark.append(bytes);
-        return decodeText(withMark).text;
-    }
+    case TextEncoding::Utf16BE:
+        // A range of the body, decoded as decodeText decodes the body: an odd last byte stays with its line.
+        return decodeAs(bytes, m_encoding);
     case TextEncoding::Windows1250:
         break;
     }
@@ -323,6 +325,8 @@ QByteArray DataFileText::bytes() const {
         else
             out.append(m_raw.constData() + endAt, own);
     }
+    if (m_trailing)
+        out.append(*m_trailing);
     return out;
 }
 

@@ -88,6 +88,8 @@ private:
 
     QByteArray m_raw;
     qint64 m_bodyStart = 0; // after the byte-order mark
+    qint64 m_bodyEnd = 0;   // before the last byte of a UTF-16 file that makes no whole unit
+    std::optional<char> m_trailing; // that byte: in no line, and last again when the file is written
     TextEncoding m_encoding = TextEncoding::Windows1250;
     struct Changed {
         QString text;

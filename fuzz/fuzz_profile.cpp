@@ -25,10 +25,12 @@ const QString kFirmaId = QStringLiteral("FirmaID");
 void fromText(const QByteArray& bytes) {
     const DecodedText decoded = decodeText(bytes);
     // A file loaded and saved unchanged keeps every byte (UTF-8 is written without the mark the caller keeps), but
-    // for a UTF-8 mark before Windows-1250 text: that mark is no part of the text.
+    // for a UTF-8 mark before Windows-1250 text and the odd last byte of UTF-16: neither is part of the text.
     if (decoded.encoding != TextEncoding::Utf8) {
-        const qsizetype mark = decoded.encoding == TextEncoding::Windows1250 ? findEncoding(bytes).bomSize : 0;
-        TRV_FUZZ_ASSERT(encodeText(decoded.text, decoded.encoding) == bytes.mid(mark));
+        const FoundEncoding found = findEncoding(bytes);
+        const qsizetype mark = decoded.encoding == TextEncoding::Windows1250 ? found.bomSize : 0;
+        TRV_FUZZ_ASSERT(encodeText(decoded.text, decoded.encoding) ==
+                        bytes.mid(mark, bytes.size() - mark - (found.trailingByte ? 1 : 0)));
     }
     IniDocument doc = IniDocument::fromText(decoded.text, decoded.encoding);
     for (const QString& section : doc.sectionNames()) {
@@ -93,7 +95,8 @@ void fromFile(const QByteArray& bytes, const uint8_t* data, size_t size) {
     TRV_FUZZ_ASSERT(reread.ok());
     const bool flipped = reread.value().encoding() != encoding;
     TRV_FUZZ_ASSERT(!flipped || encoding == TextEncoding::Windows1250);
-    const IniDocument after = flipped ? IniDocument::fromWindows1250(written) : reread.value();
+    const IniDocument after =
+        flipped ? IniDocument::fromWindows1250(textBytes(written, findEncoding(written))) : reread.value();
     if (!flipped)
         TRV_FUZZ_ASSERT(ProfileFile::read(file, kFirma, kFirmaId) == value);
     TRV_FUZZ_ASSERT(after.value(kFirma, kFirmaId) == value);

@@ -35,9 +35,6 @@ Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QS
         if (!old)
             return Status::from(old);
         bytes = std::move(old).value();
-        // A file whose last line lost its line end would glue the header to that line.
-        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-            bytes.append("\r\n");
     }
 
     QString block = QStringLiteral("#") + QString::number(cisloBaliku) + QStringLiteral("\r\n");
@@ -46,11 +43,10 @@ Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QS
         block.append(QStringLiteral("\r\n"));
     }
     // In the file's own encoding, refused when it cannot hold a code: never a '?' for a character.
-    const TextFormat format = bytes.isEmpty() ? TextFormat() : formatOf(findEncoding(bytes));
-    const Result<QByteArray> encoded = TextFiles::encode(path, block, format, bytes.isEmpty());
-    if (!encoded)
-        return Status::from(encoded);
-    bytes.append(encoded.value());
+    Result<QByteArray> added = TextFiles::withLinesAdded(path, bytes, block);
+    if (!added)
+        return Status::from(added);
+    bytes = std::move(added).value();
 
     // The kind first: a kind kept beside a file that did not get its package values nothing, while a package
     // written without its kind would be valued plain.

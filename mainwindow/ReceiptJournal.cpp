@@ -5,10 +5,7 @@
 #include "core/CColStrav.h"
 #include "core/ReceiptRecord.h"
 #include "platform/Prompts.h"
-#include "platform/SystemErrors.h"
 #include "platform/TextFiles.h"
-
-#include <cerrno>
 
 namespace trv {
 
@@ -44,9 +41,11 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
     // Only a file the start made goes with a Storno: a file that was there, even an empty one, is put back.
     m_created = createdByStart || !existed;
     m_before = m_created ? QByteArray() : now;
-    // An appended-to file whose last line has no line end would glue the first code to it.
-    m_needsBreak = !now.isEmpty() && !now.endsWith('\n');
-    m_format = formatOf(findEncoding(now));
+    // An appended-to file whose last line has no line end would glue the first code to it: its text tells, not its
+    // last byte (a UTF-16 file ends in a zero byte or in a byte that makes no unit).
+    const DecodedText decoded = decodeText(now);
+    m_needsBreak = !decoded.text.isEmpty() && !decoded.text.endsWith(u'\n');
+    m_format = decoded.format;
     // Its codes are safe in the file, but its statement and exports come only with the save: a crash before it
     // must be told at the next start. A mode without a closing save (neither STD nor AUT) has nothing to take up:
     // its day file, written code by code, is the receipt's whole output, and a record another mode left stays for
@@ -221,29 +220,17 @@ Status ReceiptJournal::appendLine(const QString& line) {
             QStringLiteral("Nelze připsat řádek do souboru %1: %2").arg(TextFiles::toQString(m_file), reason));
     };
     if (!m_out.isOpen()) {
-        m_out.setFileName(TextFiles::toQString(m_file));
-        errno = 0;
-        if (!m_out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-            const int savedErrno = errno;
-            return failed(SystemErrors::describe(m_out, savedErrno));
-        }
+        if (const auto reason = TextFiles::openForAppending(m_out, m_file))
+            return failed(*reason);
     }
-    // Added after what the file holds: without a byte-order mark, in the file's own encoding.
+    // Added after what the file holds: without a byte-order mark, in the file's own encoding, before a byte of a
+    // UTF-16 file that makes no whole unit.
     const Result<QByteArray> encoded = TextFiles::encode(m_file, line + QStringLiteral("\r\n"), m_format, false);
     if (!encoded.ok())
         return Status(encoded.error());
-    const QByteArray& bytes = encoded.value();
-    const qint64 before = m_out.pos();
-    errno = 0;
-    if (m_out.write(bytes) != bytes.size()) {
-        // Taken before anything else can change it: a write cut short by a full disk leaves no error on the
-        // device, only in errno.
-        const int savedErrno = errno;
-        const QString reason = SystemErrors::describe(m_out, savedErrno);
-        // No half line left for the reader of the file after a crash.
-        m_out.resize(before);
+    if (const auto reason = TextFiles::appendTo(m_out, encoded.value(), m_format)) {
         closeFile();
-        return failed(reason);
+        return failed(*reason);
     }
     return Status::success();
 }

@@ -120,18 +120,6 @@ template <typename Char, typename Line> void forEachLine(const Char* chars, qsiz
     });
 }
 
-// A UTF-16 file of an odd number of bytes ends in half a character, which decodes to the last character of its
-// text (decodeText keeps such a byte as a character of its own). Left in the text it would stick to the last line
-// (its value, or a line of its own that a write ends with CR LF, shifting every character after it by one byte):
-// it is taken out, and put back after the last line when the file is written.
-std::optional<char> takeOddByte(const QByteArray& raw, DecodedText& decoded) {
-    const bool utf16 = decoded.encoding == TextEncoding::Utf16LE || decoded.encoding == TextEncoding::Utf16BE;
-    if (!utf16 || raw.size() % 2 == 0 || decoded.text.isEmpty())
-        return std::nullopt;
-    decoded.text.chop(1);
-    return raw.back();
-}
-
 } // namespace
 
 std::optional<QString> IniDocument::sectionNameOf(const QString& line) {
@@ -172,14 +160,17 @@ Result<IniDocument> IniDocument::load(const std::filesystem::path& file) {
     auto bytes = TextFiles::readBytes(file);
     if (!bytes.ok())
         return bytes.error();
-    const QByteArray& raw = bytes.value();
-    if (findEncoding(raw).encoding == TextEncoding::Windows1250)
-        return fromWindows1250(raw);
-    DecodedText decoded = decodeText(raw);
-    const std::optional<char> oddByte = takeOddByte(raw, decoded);
-    IniDocument doc = fromText(decoded.text, decoded.encoding);
-    doc.m_utf8Bom = decoded.encoding == TextEncoding::Utf8 && raw.startsWith("\xEF\xBB\xBF");
-    doc.m_oddByte = oddByte;
+    return fromBytes(bytes.value());
+}
+
+IniDocument IniDocument::fromBytes(const QByteArray& raw) {
+    const FoundEncoding found = findEncoding(raw);
+    // decodeText's reading, with the lines of Windows-1250 cut from the bytes before they are decoded.
+    const QByteArrayView text = textBytes(raw, found);
+    IniDocument doc = found.encoding == TextEncoding::Windows1250
+                          ? fromWindows1250(text)
+                          : fromText(decodeAs(text, found.encoding), found.encoding);
+    doc.m_format = formatOf(found);
     return doc;
 }
 
@@ -188,7 +179,7 @@ IniDocument IniDocument::fromText(QStringView text, TextEncoding encoding) {
     IniDocument doc;
     forEachLine(text.data(), text.size(),
                 [&](qsizetype from, qsizetype length) { doc.appendLine(text.sliced(from, length).toString()); });
-    doc.m_encoding = encoding;
+    doc.m_format = TextFormat(encoding);
     return doc;
 }
 
@@ -200,7 +191,7 @@ IniDocument IniDocument::fromWindows1250(QByteArrayView bytes) {
         const QByteArrayView line = bytes.sliced(from, length);
         doc.appendLine(decodeWindows1250(line));
     });
-    doc.m_encoding = TextEncoding::Windows1250;
+    doc.m_format = TextFormat(TextEncoding::Windows1250);
     return doc;
 }
 
@@ -213,14 +204,14 @@ Result<std::shared_ptr<const IniSections>> IniSections::load(const std::filesyst
     if (!bytes.ok())
         return bytes.error();
     sections->m_digest = QCryptographicHash::hash(bytes.value(), QCryptographicHash::Sha256);
+    // Read as the whole file's document reads it: the byte-order mark and a trailing byte are no text.
     const FoundEncoding found = findEncoding(bytes.value());
-    sections->m_encoding = found.encoding;
+    sections->m_found = found;
     if (found.encoding == TextEncoding::Windows1250) {
         sections->m_bytes = std::move(bytes.value());
+        sections->m_bytes.remove(0, found.bomSize);
     } else {
-        DecodedText decoded = decodeText(bytes.value());
-        takeOddByte(bytes.value(), decoded); // read as the whole file's document reads it
-        sections->m_text = std::move(decoded.text);
+        sections->m_text = decodeAs(textBytes(bytes.value(), found), found.encoding);
     }
 
     // A header is a line whose first character but blanks is '[': only such lines are decoded and looked at.
@@ -263,9 +254,9 @@ IniDocument IniSections::section(const QString& name) const {
     if (it == m_ranges.constEnd())
         return IniDocument();
     const auto [from, to] = *it;
-    if (m_encoding == TextEncoding::Windows1250)
+    if (m_found.encoding == TextEncoding::Windows1250)
         return IniDocument::fromWindows1250(QByteArrayView(m_bytes).sliced(from, to - from));
-    return IniDocument::fromText(QStringView(m_text).sliced(from, to - from), m_encoding);
+    return IniDocument::fromText(QStringView(m_text).sliced(from, to - from), m_found.encoding);
 }
 
 std::vector<std::optional<QString>> IniSections::values(const QString& name, const IniKeys& keys) const {
@@ -275,11 +266,12 @@ std::vector<std::optional<QString>> IniSections::values(const QString& name, con
         return found;
     const auto [from, to] = *it;
     // One byte per character: the section decoded at once reads as its lines decoded one by one.
-    const QString decoded = m_encoding == TextEncoding::Windows1250
+    const QString decoded = m_found.encoding == TextEncoding::Windows1250
                                 ? decodeWindows1250(QByteArrayView(m_bytes).sliced(from, to - from))
                                 : QString();
     const QStringView text =
-        m_encoding == TextEncoding::Windows1250 ? QStringView(decoded) : QStringView(m_text).sliced(from, to - from);
+        m_found.encoding == TextEncoding::Windows1250 ? QStringView(decoded)
+                                                      : QStringView(m_text).sliced(from, to - from);
     bool header = true; // the range begins with the section's own header; no other header lies in it
     qsizetype next = 0; // the keys are mostly asked for in the order the section lists them
     forEachLine(text.data(), text.size(), [&](qsizetype lineFrom, qsizetype length) {
@@ -533,7 +525,7 @@ QString IniDocument::toText() const {
 
 Status IniDocument::save(const std::filesystem::path& file) const {
     // Line by line, so that a character the file's encoding cannot hold is told with the key it stands in.
-    TextEncoder encoder(TextFormat(m_encoding, m_utf8Bom));
+    TextEncoder encoder(m_format);
     QByteArray bytes;
     static const QString lineEnd = QStringLiteral("\r\n");
     encoder.append(bytes, QStringView());
@@ -549,19 +541,17 @@ Status IniDocument::save(const std::filesystem::path& file) const {
                         ? QStringLiteral("klíč %1%2")
                               .arg(QStringView(s.lines.at(i)).sliced(kv->keyFrom, kv->keyLength), section)
                         : QStringLiteral("řádek „%1“").arg(s.lines.at(i));
-                return Status(
-                    TextFiles::cannotHold(QStringLiteral("Nelze uložit soubor"), file, where, *character, m_encoding));
+                return Status(TextFiles::cannotHold(QStringLiteral("Nelze uložit soubor"), file, where, *character,
+                                                    m_format.encoding));
             }
         }
     }
     encoder.finish(bytes);
-    if (m_oddByte)
-        bytes += *m_oddByte;
     return TextFiles::writeBytes(file, bytes);
 }
 
 TextEncoding IniDocument::encoding() const {
-    return m_encoding;
+    return m_format.encoding;
 }
 
 Status IniDocument::checkEntry(const QString& section, const QString& key, const QString& value) {

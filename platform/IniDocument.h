@@ -30,6 +30,9 @@ public:
     static IniDocument fromText(QStringView text, TextEncoding encoding = TextEncoding::Windows1250);
     /// A document from Windows-1250 bytes, each line decoded as it is cut.
     static IniDocument fromWindows1250(QByteArrayView bytes);
+    /// The document of a file's bytes, read through the one decoding of text files (decodeText): its format kept for
+    /// a save.
+    static IniDocument fromBytes(const QByteArray& bytes);
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     /// Creates the section and the key as needed and keeps every other line. An existing key keeps its
@@ -120,10 +123,9 @@ private:
 
     std::vector<Section> m_sections;
     QHash<QString, size_t> m_sectionIndex; // folded name -> the first section of that name
-    TextEncoding m_encoding = TextEncoding::Windows1250;
-    bool m_utf8Bom = false; // a UTF-8 file that began with a byte-order mark gets it back
-    // The odd last byte of a UTF-16 file: in no line, and the file's last byte again after every write.
-    std::optional<char> m_oddByte;
+    // The format the file was read in, which a save keeps: its encoding, the UTF-8 mark it began with, the odd last
+    // byte of a UTF-16 file (in no line, and the file's last byte again after every write).
+    TextFormat m_format;
 };
 
 /// Key names read from many sections alike (the keys of a voucher type): trimmed and hashed once, as a section's
@@ -163,7 +165,7 @@ private:
     // Windows-1250 files are kept as their bytes, others as their decoded text; a range is [from, to) in it.
     QByteArray m_bytes;
     QString m_text;
-    TextEncoding m_encoding = TextEncoding::Windows1250;
+    FoundEncoding m_found;
     QHash<QString, std::pair<qsizetype, qsizetype>> m_ranges; // folded name -> the first section of that name
     QByteArray m_digest;
 };

@@ -265,10 +265,23 @@ FoundEncoding encodingAfterMark(FoundEncoding mark, bool bodyIsUtf8) {
     return {TextEncoding::Windows1250, mark.bomSize};
 }
 
+bool endsInHalfUnit(qsizetype bodySize, TextEncoding enc) {
+    return (enc == TextEncoding::Utf16LE || enc == TextEncoding::Utf16BE) && bodySize % 2 != 0;
+}
+
+QByteArrayView textBytes(QByteArrayView bytes, const FoundEncoding& found) {
+    const qsizetype from = std::min(found.bomSize, bytes.size());
+    return bytes.sliced(from, bytes.size() - from - (found.trailingByte ? 1 : 0));
+}
+
 FoundEncoding findEncoding(const QByteArray& bytes) {
-    const FoundEncoding mark = byteOrderMark(bytes);
-    if (mark.bomSize > 0 && mark.encoding != TextEncoding::Utf8)
+    FoundEncoding mark = byteOrderMark(bytes);
+    if (mark.bomSize > 0 && mark.encoding != TextEncoding::Utf8) {
+        // Half a unit at the end would put every unit written after it at an odd place: it is kept aside.
+        if (endsInHalfUnit(bytes.size() - mark.bomSize, mark.encoding))
+            mark.trailingByte = bytes.back();
         return mark;
+    }
     // Plain ASCII reads the same either way; without a mark it counts as Windows-1250, the encoding of the stored
     // files, so that Czech text added later does not turn a peer's file into UTF-8.
     if (mark.bomSize == 0 && isAscii(bytes))
@@ -295,7 +308,7 @@ QString decodeAs(QByteArrayView body, TextEncoding enc) {
 
 DecodedText decodeText(const QByteArray& bytes) {
     const FoundEncoding found = findEncoding(bytes);
-    return {decodeAs(QByteArrayView(bytes).sliced(found.bomSize), found.encoding), found.encoding};
+    return {decodeAs(textBytes(bytes, found), found.encoding), found.encoding, formatOf(found)};
 }
 
 QString encodingName(TextEncoding enc) {
@@ -315,12 +328,18 @@ TextFormat formatOf(const FoundEncoding& found) {
     // A UTF-8 mark before Windows-1250 text is no part of the text, but it is the file's: written back as it stood.
     const bool utf8Mark = (found.encoding == TextEncoding::Utf8 && found.bomSize > 0) ||
                           (found.encoding == TextEncoding::Windows1250 && found.bomSize == 3);
-    return TextFormat(found.encoding, utf8Mark);
+    TextFormat format(found.encoding, utf8Mark);
+    format.trailingByte = found.trailingByte;
+    return format;
 }
 
 TextEncoder::TextEncoder(TextFormat format)
     : m_enc(format.encoding),
-      m_mark(format.utf8Mark && (format.encoding == TextEncoding::Utf8 || format.encoding == TextEncoding::Windows1250)) {}
+      m_mark(format.utf8Mark &&
+             (format.encoding == TextEncoding::Utf8 || format.encoding == TextEncoding::Windows1250)),
+      m_trailing(format.encoding == TextEncoding::Utf16LE || format.encoding == TextEncoding::Utf16BE
+                     ? format.trailingByte
+                     : std::nullopt) {}
 
 void TextEncoder::lacks(QStringView character) {
     if (!m_lacking)
@@ -461,7 +480,15 @@ void TextEncoder::finish(QByteArray& out) {
         out.append('?');
     if (!m_started && m_mark)
         out.append("\xEF\xBB\xBF");
+    if (!m_started && m_trailing) {
+        // An empty text of a UTF-16 file still starts with its mark, or the byte would be read as another encoding.
+        bool none = false;
+        static constexpr char16_t kMark = 0xFEFF;
+        putUtf16(out, &kMark, 1, m_enc == TextEncoding::Utf16LE, none);
+    }
     m_started = true;
+    if (m_trailing)
+        out.append(*m_trailing);
     m_pendingHigh = 0;
     m_afterHigh = false;
 }

@@ -13,19 +13,25 @@ namespace trv {
 /// only with its byte-order mark.
 enum class TextEncoding { Utf8, Windows1250, Utf16LE, Utf16BE };
 
-/// Text decoded from bytes, with the encoding it was found in (so a write can keep it).
-struct DecodedText {
-    QString text;
-    TextEncoding encoding = TextEncoding::Windows1250;
-};
+struct DecodedText;
 
 /// The encoding decodeText finds in the bytes and the size of the byte-order mark it drops (0 when none), for a
-/// reader that decodes a large file a piece at a time.
+/// reader that decodes a large file a piece at a time; with the last byte of a UTF-16 file that makes no whole
+/// unit (a file cut in a character), which is no part of its text.
 struct FoundEncoding {
     TextEncoding encoding = TextEncoding::Windows1250;
     qsizetype bomSize = 0;
+    std::optional<char> trailingByte;
 };
 FoundEncoding findEncoding(const QByteArray& bytes);
+
+/// Whether a UTF-16 body of this many bytes (after its mark) ends in a byte that makes no whole unit: that byte is
+/// no text. Every reader of UTF-16 bytes, whole or piece by piece, leaves it out by this.
+bool endsInHalfUnit(qsizetype bodySize, TextEncoding enc);
+
+/// The bytes of the file that are text: after the byte-order mark, before a trailing byte; what decodeText decodes.
+/// For a reader that cuts the lines from the bytes before it decodes them.
+QByteArrayView textBytes(QByteArrayView bytes, const FoundEncoding& found);
 
 /// The encoding a byte-order mark at the start of the bytes names (UTF-16 in either byte order, UTF-8) and the
 /// mark's size; Windows1250 and 0 when they start with none. Whether a UTF-8 mark stands before UTF-8 is for the
@@ -42,12 +48,14 @@ FoundEncoding encodingAfterMark(FoundEncoding mark, bool bodyIsUtf8);
 /// A piece cut after a line end decodes as it does within the whole body.
 QString decodeAs(QByteArrayView body, TextEncoding enc);
 
-/// Decodes file bytes: a UTF-16 byte-order mark (either byte order) gives UTF-16, valid UTF-8 gives Utf8 (only
-/// the first BOM is dropped: a second one stays in the text as U+FEFF), anything else is read as Windows-1250
-/// (a UTF-8 mark before it dropped as well).
-/// UTF-16 bytes that are no character (a surrogate half without its partner, the odd last byte of a file cut in a
-/// character) read as one lone low surrogate U+DC00 + byte each, which encodeText and TextEncoder write back as
-/// that byte: a UTF-16 file loaded and saved unchanged keeps every byte, whatever they are.
+/// The one decoding of a text file's bytes, which every reader of text takes (or findEncoding and textBytes, for one
+/// that decodes the lines a piece at a time): a UTF-16 byte-order mark (either byte order) gives UTF-16, valid UTF-8
+/// gives Utf8 (only the first BOM is dropped: a second one stays in the text as U+FEFF), anything else is read as
+/// Windows-1250 (a UTF-8 mark before it dropped as well).
+/// UTF-16 bytes that are no character (a surrogate half without its partner) read as one lone low surrogate U+DC00 +
+/// byte each, which encodeText and TextEncoder write back as that byte: a UTF-16 file loaded and saved unchanged keeps
+/// every byte, whatever they are. The odd last byte of a file cut in a character is no text: it stays in the format
+/// (TextFormat::trailingByte), which a write puts back after everything written.
 /// Plain ASCII without a BOM reads the same either way and is reported as Windows-1250, the encoding of the
 /// stored files. Never fails; NUL and undefined bytes decode to some character, and encoding a Windows-1250
 /// text back gives the original bytes.
@@ -74,11 +82,21 @@ QString encodingName(TextEncoding enc);
 struct TextFormat {
     TextEncoding encoding = TextEncoding::Windows1250;
     bool utf8Mark = false;
+    // The last byte of a UTF-16 file that makes no whole unit: it can stand only last, so every write puts it after
+    // all it writes, and an append writes before it (TextFiles::appendTo).
+    std::optional<char> trailingByte;
     TextFormat(TextEncoding enc = TextEncoding::Windows1250, bool mark = false) : encoding(enc), utf8Mark(mark) {}
     bool operator==(const TextFormat&) const = default;
 };
 /// The format of bytes as findEncoding finds it.
 TextFormat formatOf(const FoundEncoding& found);
+
+/// Text decoded from bytes, with the encoding and the format it was found in (so a write can keep it).
+struct DecodedText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Windows1250;
+    TextFormat format;
+};
 
 /// Encodes a text piece by piece, each piece appended to the bytes given, as encodeText would encode the pieces
 /// joined: the byte-order mark of UTF-16 (and of UTF-8, when the format has one) comes before the first piece, and a
@@ -89,7 +107,7 @@ class TextEncoder {
 public:
     explicit TextEncoder(TextFormat format);
     void append(QByteArray& out, QStringView piece);
-    // After the last piece: what a character cut at the end of the text still owes.
+    // After the last piece: what a character cut at the end of the text still owes, then the format's trailing byte.
     void finish(QByteArray& out);
     // The first character of the pieces so far that the encoding cannot hold; nullopt while it holds them all.
     const std::optional<QString>& lacking() const { return m_lacking; }
@@ -99,6 +117,7 @@ private:
 
     TextEncoding m_enc;
     bool m_mark;
+    std::optional<char> m_trailing;
     bool m_started = false;
     char16_t m_pendingHigh = 0; // a high surrogate half that ended the last piece
     bool m_afterHigh = false;   // UTF-16: the last unit put was a high surrogate half

@@ -71,8 +71,10 @@ std::optional<QString> openFile(QFile& f, const fs::path& file, QIODevice::OpenM
 #ifndef Q_OS_WIN
     if (!qtOpens(file)) {
         int flags = O_CLOEXEC;
+        // As Qt opens by mode: read and write keeps what the file holds, write alone empties it unless it appends.
         if (mode & QIODevice::WriteOnly)
-            flags |= O_WRONLY | O_CREAT | ((mode & QIODevice::Append) ? O_APPEND : O_TRUNC);
+            flags |= ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) | O_CREAT |
+                     ((mode & QIODevice::Append) ? O_APPEND : (mode & QIODevice::ReadOnly) ? 0 : O_TRUNC);
         else
             flags |= O_RDONLY;
         const int fd = ::open(file.c_str(), flags, 0666);
@@ -528,6 +530,54 @@ Status writeLines(const fs::path& file, const std::function<bool(const LineSink&
     return Status::success();
 }
 
+Result<QByteArray> withLinesAdded(const fs::path& file, const QByteArray& bytes, const QString& lines) {
+    const DecodedText decoded = decodeText(bytes);
+    const bool empty = bytes.isEmpty();
+    // A last line without its line end would have the first line added glued to it.
+    const bool needsBreak = !decoded.text.isEmpty() && !decoded.text.endsWith(u'\n');
+    const TextFormat format = empty ? TextFormat() : decoded.format;
+    const Result<QByteArray> encoded = encode(file, needsBreak ? QStringLiteral("\r\n") + lines : lines, format, empty);
+    if (!encoded.ok())
+        return encoded;
+    QByteArray out = bytes;
+    if (format.trailingByte)
+        out.chop(1);
+    out += encoded.value();
+    if (format.trailingByte)
+        out += *format.trailingByte;
+    return out;
+}
+
+std::optional<QString> openForAppending(QFile& f, const fs::path& file) {
+    if (f.isOpen())
+        f.close();
+    // Not in append mode: a trailing byte is written over, and again after the text added.
+    return openFile(f, file, QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+std::optional<QString> appendTo(QFile& f, const QByteArray& added, const TextFormat& format) {
+    // A device that is no file (a pipe, /dev/full) takes the bytes where it stands.
+    const bool file = !f.isSequential();
+    const qint64 size = file ? f.size() : 0;
+    const bool trailing = file && format.trailingByte && size > 0;
+    const qint64 at = size - (trailing ? 1 : 0);
+    QByteArray bytes = added;
+    if (trailing)
+        bytes.append(*format.trailingByte);
+    errno = 0;
+    if ((file && !f.seek(at)) || f.write(bytes) != bytes.size()) {
+        const QString reason = writeFailure(f, errno);
+        // No half line left behind for the next reader, and the trailing byte where it stood.
+        if (file) {
+            f.resize(at);
+            if (trailing && f.seek(at))
+                f.write(&*format.trailingByte, 1);
+        }
+        return reason;
+    }
+    return std::nullopt;
+}
+
 Status appendLine(const fs::path& file, const QString& line, TextFormat format) {
     const QString operation = QStringLiteral("Nelze připsat řádek do souboru");
     std::error_code ec;
@@ -540,18 +590,14 @@ Status appendLine(const fs::path& file, const QString& line, TextFormat format) 
     if (!bytes.ok())
         return bytes.error();
     QFile f;
-    if (const auto reason = openFile(f, file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    if (const auto reason = openForAppending(f, file))
         return fileError(operation, file, *reason);
-    const qint64 sizeBefore = f.size();
-    errno = 0;
-    if (f.write(bytes.value()) != bytes.value().size()) {
-        const QString reason = writeFailure(f, errno);
-        // No half line left behind for the next reader, and no empty file the append created.
-        f.resize(sizeBefore);
+    if (const auto reason = appendTo(f, bytes.value(), format)) {
+        // No empty file the append created.
         f.close();
         if (!existed)
             fs::remove(file, ec);
-        return fileError(operation, file, reason);
+        return fileError(operation, file, *reason);
     }
     return Status::success();
 }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+class QFile;
+
 namespace trv {
 
 class Progress;
@@ -111,6 +113,18 @@ Status writeLines(const std::filesystem::path& file, const std::function<bool(co
 /// file that was empty.
 Status appendLine(const std::filesystem::path& file, const QString& line,
                   TextFormat format = TextEncoding::Windows1250);
+/// The bytes of a file (`bytes`, as read from `file`) with lines added after its text, as an append leaves them: in
+/// the file's format (Windows-1250 for an empty file), after a line end when its last line has none, before the
+/// trailing byte of a UTF-16 file. The error of cannotHold when the format cannot hold a character of `lines`.
+Result<QByteArray> withLinesAdded(const std::filesystem::path& file, const QByteArray& bytes, const QString& lines);
+/// Opens the file (by its own bytes, whatever its name holds) for appendTo; created when missing. The reason of a
+/// failure.
+std::optional<QString> openForAppending(QFile& f, const std::filesystem::path& file);
+/// Writes text added after what the file open for appending holds (`added` as encode gives it with atStart false),
+/// in one write: before the trailing byte of a UTF-16 file of the format (TextFormat::trailingByte), which stays the
+/// file's last byte, so that every unit added stands where a reader finds it. A write that fails leaves the file as
+/// it was and gives the reason. appendLine and the running receipt's file append through this.
+std::optional<QString> appendTo(QFile& f, const QByteArray& added, const TextFormat& format);
 Status copy(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite);
 Status move(const std::filesystem::path& from, const std::filesystem::path& to);
 Status remove(const std::filesystem::path& file);

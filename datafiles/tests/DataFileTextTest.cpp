@@ -44,7 +44,6 @@ QByteArray bytes(std::initializer_list<int> values) {
 // What the editor shows of a file, what a save without edits writes (the very bytes read), and what a save after
 // an edit writes (the file's encoding and byte-order mark, CR LF between lines, the untouched lines' own bytes).
 TEST_F(DataFileTextTest, LinesAsShownAndTheBytesASaveWrites) {
-    const QString oddByte(QChar(char16_t(0xDC42)));
     const std::vector<Case> cases{
         {"Windows-1250 with CR LF", "12345678\r\nk\xe8\r\n", {QStringLiteral("12345678"), QStringLiteral("kč"), QString()}, "X\r\nk\xe8\r\n"},
         {"LF and CR LF mixed, no final newline", "11\n22\r\n33", {QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("33")}, "X\r\n22\r\n33"},
@@ -55,7 +54,8 @@ TEST_F(DataFileTextTest, LinesAsShownAndTheBytesASaveWrites) {
         {"empty file", "", {QString()}, "X"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" "1\r\n\xC4\x8D", {QStringLiteral("1"), QStringLiteral("č")},
          "\xEF\xBB\xBF" "X\r\n\xC4\x8D"},
-        {"UTF-16 BE of odd length", bytes({0xFE, 0xFF, 0x00, 0x41, 0x00, 0x0A, 0x42}), {QStringLiteral("A"), oddByte},
+        // The odd last byte is no text: in no line, and last again after an edit.
+        {"UTF-16 BE of odd length", bytes({0xFE, 0xFF, 0x00, 0x41, 0x00, 0x0A, 0x42}), {QStringLiteral("A"), QString()},
          bytes({0xFE, 0xFF, 0x00, 0x58, 0x00, 0x0D, 0x00, 0x0A, 0x42})},
         {"UTF-16 LE with CR LF", bytes({0xFF, 0xFE, 0x31, 0x00, 0x0D, 0x00, 0x0A, 0x00, 0x0A, 0x01}),
          {QStringLiteral("1"), QStringLiteral("Ċ")}, bytes({0xFF, 0xFE, 0x58, 0x00, 0x0D, 0x00, 0x0A, 0x00, 0x0A, 0x01})},

@@ -4,6 +4,7 @@
 #include "exports/SmSums.h"
 #include "platform/Conventions.h"
 #include "platform/DbfTable.h"
+#include "platform/TextCodec.h"
 
 #include "ExportsFixture.h"
 #include "core/StatementLine.h"
@@ -245,6 +246,26 @@ TEST_F(SmExportsTest, MergedStatementFileTakesEveryRecordOfLoneCrLines) {
     EXPECT_EQ(read(data / "150115.vyc"), lines({"a;1", "b;2", "c;3", "d;4", "e;5", "f;6"}));
     EXPECT_EQ(prompts.texts(), QStringList{dejText("ByloVygener") + QStringLiteral(" 6") + dejText("ZaznamuAUloz") +
                                            native(data / "150115.vyc")});
+}
+
+// A UTF-16 statement file that ends in half a unit (a file cut in a character): that byte is no record, whether the
+// file is read in one piece or in many.
+TEST_F(SmExportsTest, MergedStatementFileLeavesOutTheOddByteOfAUtf16File) {
+    const auto utf16 = [](const QString& text) { return encodeText(text, TextEncoding::Utf16LE); };
+    QString longText;
+    QByteArray expected;
+    for (qint64 count = 0; 2 * longText.size() <= StatementLine::kPieceSize; ++count) {
+        const QString line = QStringLiteral("150110;150110;101;T;%1;10,00;OP1").arg(1000000000 + count);
+        longText += line + QStringLiteral("\r\n");
+        expected += line.toLatin1() + "\r\n";
+    }
+    write(data / "150110_101_abc_1.vyc", utf16(QStringLiteral("a;1\r\nb;2\r\n")) + "\x41");
+    write(data / "150111_102_abc_1.vyc", utf16(longText + QStringLiteral("c;3")) + "\x42");
+    ASSERT_TRUE(exportSlouceneVycetky(*ctx, january10to12(), QDate(2015, 1, 15)).ok());
+    EXPECT_EQ(read(data / "150115.vyc"), lines({"a;1", "b;2"}) + expected + lines({"c;3"}));
+    const qint64 records = 3 + expected.count("\r\n");
+    EXPECT_EQ(prompts.texts(), QStringList{dejText("ByloVygener") + u' ' + QString::number(records) +
+                                           dejText("ZaznamuAUloz") + native(data / "150115.vyc")});
 }
 
 class CbaBatchTest : public SmExportsTest {

@@ -46,11 +46,12 @@ TEST(TextCodec, DecodesUtf8OrWindows1250) {
         {"UTF-16 little-endian", bytes("\xFF\xFE[\0D\0\x59\x01]\0\r\0\n\0", 14), QString::fromUtf8("[Dř]\r\n"),
          TextEncoding::Utf16LE},
         {"UTF-16 big-endian", bytes("\xFE\xFF\0[\0D\x01\x59\0]", 10), QString::fromUtf8("[Dř]"), TextEncoding::Utf16BE},
+        // Half a unit at the end is no text: the format keeps it.
         {"UTF-16 cut in a character",
          bytes("\xFF\xFE"
                "a\0b",
                5),
-         QString(QStringLiteral("a")) + QChar(char16_t(0xDC62)), TextEncoding::Utf16LE},
+         QStringLiteral("a"), TextEncoding::Utf16LE},
         // The mark is the file's, never text, also before bytes of another encoding.
         {"BOM then Windows-1250", bytes("\xEF\xBB\xBF\xE8"), QString::fromUtf8("č"), TextEncoding::Windows1250},
         {"BOM then invalid UTF-8",
@@ -165,18 +166,21 @@ TEST(TextCodec, AMalformedUtf16FileKeepsEveryByte) {
                 file.append(*e.oddByte);
             const DecodedText d = decodeText(file);
             ASSERT_EQ(d.encoding, enc);
-            EXPECT_EQ(encodeText(d.text, d.encoding).toHex(), file.toHex());
-            // Line by line as writeLines saves, cut at every place.
+            EXPECT_EQ(d.format.trailingByte, e.oddByte);
+            if (!e.oddByte)
+                EXPECT_EQ(encodeText(d.text, d.encoding).toHex(), file.toHex());
+            // Line by line as writeLines saves, cut at every place, in the format read: the odd byte last.
             for (qsizetype at = 0; at <= d.text.size(); ++at) {
                 QByteArray pieces;
-                TextEncoder encoder(enc);
+                TextEncoder encoder(d.format);
                 encoder.append(pieces, QStringView(d.text).first(at));
                 encoder.append(pieces, QStringView(d.text).sliced(at));
                 encoder.finish(pieces);
                 EXPECT_EQ(pieces.toHex(), file.toHex()) << at;
             }
-            EXPECT_FALSE(seen.contains(d.text)) << "two files read as one text";
-            seen.append(d.text);
+            const QString read = d.text + u'|' + (e.oddByte ? QString::number(int(*e.oddByte)) : QString());
+            EXPECT_FALSE(seen.contains(read)) << "two files read as one text";
+            seen.append(read);
         }
     }
     // Well-formed text is read and written as it stands.

@@ -361,7 +361,7 @@ TEST_F(TextFilesTest, AnOddUtf16FileLoadedAndSavedUnchangedKeepsItsSevenBytes) {
     ASSERT_TRUE(TextFiles::writeBytes(file, original).ok());
     const auto loaded = TextFiles::readAll(file);
     ASSERT_TRUE(loaded.ok());
-    ASSERT_TRUE(TextFiles::writeAll(file, loaded.value().text, loaded.value().encoding).ok());
+    ASSERT_TRUE(TextFiles::writeAll(file, loaded.value().text, loaded.value().format).ok());
     EXPECT_EQ(TextFiles::readBytes(file).value(), original);
 }
 

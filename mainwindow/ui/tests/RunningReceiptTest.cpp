@@ -365,51 +365,87 @@ TEST_F(RunningReceiptTest, LinesAnAppendCouldNotBookStayInItsFile) {
 }
 
 // An appended file keeps the encoding it was read in, and the lines its start could not book keep their bytes: at the
-// check statement's way back to reading and at the save, whatever characters those lines hold (letters Windows-1250
-// lacks, bytes it leaves undefined). The codes read meanwhile are written in the file's own encoding.
+// check statement's way back to reading, at the save and in what a kill leaves, whatever characters those lines hold
+// (letters Windows-1250 lacks, bytes it leaves undefined). The codes read meanwhile are written in the file's own
+// encoding. A UTF-16 file that ends in half a unit keeps that byte last, after every unit written, and its receipt is
+// told after a kill.
 TEST_F(RunningReceiptTest, AnAppendedFileKeepsItsEncodingAndTheBytesOfTheLinesItCouldNotBook) {
     struct Case {
         const char* name;
         QByteArray mark;
         QByteArray unbooked1, unbooked2; // bytes of two lines of no known type
         TextEncoding encoding;
+        QByteArray tail; // bytes after the last line, which make no line
     };
+    const QByteArray utf16Cil("\x0D\x01\xED\x00l\x00o\x00", 8);
+    // 中, half a character without its partner, x.
+    const QByteArray utf16Han("\x2D\x4E\x00\xD8x\x00", 6);
     const std::vector<Case> cases = {
-        {"UTF-8", {}, "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF", "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8},
-        {"Windows-1250", {}, "\xE8\xEDlo", "\x81\x83\x88\x90\x98", TextEncoding::Windows1250},
-        {"Windows-1250 behind a UTF-8 mark", "\xEF\xBB\xBF", "\xE8\xEDlo", "\xC3\x28 x", TextEncoding::Windows1250},
+        {"UTF-8", {}, "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8, {}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF", "\xC4\x8D\xC3\xADlo", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::Utf8,
+         {}},
+        {"Windows-1250", {}, "\xE8\xEDlo", "\x81\x83\x88\x90\x98", TextEncoding::Windows1250, {}},
+        {"Windows-1250 behind a UTF-8 mark", "\xEF\xBB\xBF", "\xE8\xEDlo", "\xC3\x28 x", TextEncoding::Windows1250, {}},
+        {"UTF-16 LE with an odd last byte", "\xFF\xFE", utf16Cil, utf16Han, TextEncoding::Utf16LE, "\x41"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool wide = c.encoding == TextEncoding::Utf16LE;
+        // ASCII text in the file's encoding.
+        const auto bytes = [wide](const QString& text) {
+            return wide ? encodeText(text, TextEncoding::Utf16LE).sliced(2) : text.toLatin1();
+        };
+        const QByteArray lineEnd = bytes(QStringLiteral("\r\n"));
         const std::filesystem::path dayFile = dataFolder / "261210101_1.txt";
-        const QByteArray before =
-            c.mark + linesOf({kAlfa}) + c.unbooked1 + "\r\n" + linesOf({kDelta}) + c.unbooked2 + "\r\n";
+        const QByteArray before = c.mark + bytes(kAlfa + QStringLiteral("\r\n")) + c.unbooked1 + lineEnd +
+                                  bytes(kDelta + QStringLiteral("\r\n")) + c.unbooked2 + lineEnd + c.tail;
+
+        // The lines as the file held them, then the codes held, each in the file's encoding, and what ended the file
+        // last.
+        const auto expectKept = [&](const char* when, const QStringList& codes) {
+            SCOPED_TRACE(when);
+            const QByteArray after = fileBytes(dayFile);
+            EXPECT_TRUE(after.startsWith(c.mark + c.unbooked1 + lineEnd + c.unbooked2 + lineEnd))
+                << after.toHex().toStdString();
+            EXPECT_TRUE(after.endsWith(lineEnd + c.tail)) << after.toHex().toStdString();
+            EXPECT_EQ(decodeText(after).encoding, c.encoding);
+            // Every unit after the mark where a reader of the encoding finds it.
+            EXPECT_EQ((after.size() - c.mark.size() - c.tail.size()) % (wide ? 2 : 1), 0);
+            for (const QString& code : codes)
+                EXPECT_TRUE(after.contains(lineEnd + bytes(code) + lineEnd)) << code.toStdString();
+            EXPECT_EQ(after.count(lineEnd), 2 + codes.size());
+        };
+
         ASSERT_TRUE(TextFiles::writeBytes(dayFile, before).ok());
         modals.on(QStringLiteral("frmPrijem"), appendToFile(QStringLiteral("261210101_1.txt")));
         ASSERT_TRUE(start());
         ASSERT_TRUE(logic().receipt().receiving());
+        EXPECT_TRUE(recorded());
         read({kEpsilon});
 
-        // The lines as the file held them, then the codes held, each in the file's encoding.
-        const auto expectKept = [&](const char* when) {
-            SCOPED_TRACE(when);
-            const QByteArray after = fileBytes(dayFile);
-            EXPECT_TRUE(after.startsWith(c.mark + c.unbooked1 + "\r\n" + c.unbooked2 + "\r\n"))
-                << after.toHex().toStdString();
-            EXPECT_EQ(decodeText(after).encoding, c.encoding);
-            for (const QString& code : {kAlfa, kDelta, kEpsilon})
-                EXPECT_TRUE(after.contains("\r\n" + code.toLatin1() + "\r\n")) << code.toStdString();
-            EXPECT_EQ(after.count("\r\n"), 5);
-        };
         modals.on(QStringLiteral("frmKontrVyc"), [](QWidget* check) { child<QPushButton>(check, "cmdZpet")->click(); });
         clickMenu(3);
-        expectKept("Kontrolní výčetka, Zpět");
+        expectKept("Kontrolní výčetka, Zpět", {kAlfa, kDelta, kEpsilon});
 
         ClosingSeen closing;
         modals.on(QStringLiteral("frmUkonceniPr"), keepTheReceipt(closing));
         clickMenu(4);
-        expectKept("Ulož");
+        expectKept("Ulož", {kAlfa, kDelta, kEpsilon});
+        EXPECT_FALSE(recorded());
+        program.reset();
+
+        // A kill after a code read: the code is in the file, and the next start tells the receipt.
+        ASSERT_TRUE(TextFiles::writeBytes(dayFile, before).ok());
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(logic().receipt().receiving());
+        read({kGama});
+        kill();
+        const QByteArray killed = before.chopped(c.tail.size()) + bytes(kGama + QStringLiteral("\r\n")) + c.tail;
+        EXPECT_EQ(fileBytes(dayFile).toHex().toStdString(), killed.toHex().toStdString());
+        EXPECT_TRUE(recorded());
+        ASSERT_NO_FATAL_FAILURE(startAndTakeUp());
+        clickMenu(4);
+        expectKept("převzetí, Ulož", {kAlfa, kDelta, kGama});
         EXPECT_FALSE(recorded());
         program.reset();
     }
