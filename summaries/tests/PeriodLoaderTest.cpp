@@ -65,11 +65,13 @@ TEST(PeriodLoaderTest, ComputationBooksDropsRepeatsAndShowsTheResult) {
     EXPECT_EQ(codesOf(st.m_col, 0),
               (QStringList{SummariesEnv::alfa(50, 1), SummariesEnv::alfa(50, 2), SummariesEnv::alfa(100, 3)}));
     EXPECT_EQ(codesOf(st.m_col, 2), (QStringList{SummariesEnv::gama("01", 1), SummariesEnv::gama("03", 2)}));
-    // The code of no type stopped the reader and was reported; the missing value once; the load went on.
+    // The code of no type stopped the reader and was reported with the missing value in the load's one message; the
+    // load went on.
     EXPECT_EQ(env.reader.stops(), 1);
-    ASSERT_EQ(env.prompts.records().size(), 2u);
-    EXPECT_TRUE(env.prompts.records()[0].text.contains(QStringLiteral("hodnota 03")));
-    EXPECT_EQ(env.prompts.records()[1].icon, Prompts::Icon::Critical);
+    ASSERT_EQ(env.prompts.records().size(), 1u);
+    EXPECT_TRUE(env.prompts.records()[0].text.contains(QStringLiteral("XYZ"))) << env.prompts.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(env.prompts.records()[0].text.contains(QStringLiteral("hodnota 03 (kódů započtených s hodnotou 0: 1)")));
+    EXPECT_EQ(env.prompts.records()[0].icon, Prompts::Icon::Critical);
     EXPECT_EQ(sums, QStringLiteral("    Alfa = 200,00    Beta = 100,00    Gama = 75,50"));
     // The receipt's own collection is not touched.
     EXPECT_EQ(env.state.gColStrav->Item(1)->Polozky->count(), 0);
@@ -270,6 +272,8 @@ TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
          {QString(1024 * 1024, u'7')},
          QString(60, u'7') + QStringLiteral("… (délka 1048576 znaků)")},
         {"300 foreign codes", foreign, QStringLiteral("… a dalších 280 nerozpoznaných řádků.")},
+        {"300 foreign codes, their file", foreign,
+         QStringLiteral("Nerozpoznané řádky podle souborů: 150121_101_X_1.vyc (300).")},
     };
     for (const bool toLog : {false, true}) {
         for (const Case& c : cases) {
@@ -289,7 +293,8 @@ TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
             EXPECT_EQ(env.reader.stops(), 1);
             const QStringList told = toLog ? env.reader.logged() : env.prompts.texts().join(u'\n').split(u'\n');
             EXPECT_EQ(env.prompts.records().size(), toLog ? 0u : 1u);
-            EXPECT_LE(told.size(), 21);
+            // The first refused lines, the count of the others, and the file with its count.
+            EXPECT_LE(told.size(), 22);
             EXPECT_EQ(told.filter(c.named).size(), 1) << told.join(u'\n').left(2000).toStdString();
             for (const QString& line : told)
                 EXPECT_LT(line.size(), 300) << line.left(100).toStdString();
@@ -657,10 +662,12 @@ TEST(PeriodLoaderTest, ASumTheMoneyTypeCannotHoldEndsTheComputationNamingTheFile
         env.state.sw.gFVycetky = true;
         env.write(QStringLiteral("150115_001_AB_1.vyc"),
                   SummariesEnv::records(QStringLiteral("150115"), QStringLiteral("001"), QStringLiteral("AB"),
-                                        {SummariesEnv::gama("02", 1)}));
-        env.write(
-            QStringLiteral("150116_001_AB_1.vyc"),
-            SummariesEnv::records(QStringLiteral("150116"), QStringLiteral("001"), QStringLiteral("AB"), k.second));
+                                        {SummariesEnv::gama("02", 1)}, QStringLiteral("922337203685427,5807")));
+        // The statements say what the table says.
+        const bool gama = k.second.first().size() == 12;
+        env.write(QStringLiteral("150116_001_AB_1.vyc"),
+                  SummariesEnv::records(QStringLiteral("150116"), QStringLiteral("001"), QStringLiteral("AB"), k.second,
+                                        gama ? QStringLiteral("922337203685427,5807") : QString()));
         PeriodState st;
         const Status done = PeriodLoader(env.services()).vypocet(st, january());
         ASSERT_FALSE(done.ok());
@@ -674,7 +681,7 @@ TEST(PeriodLoaderTest, ASumTheMoneyTypeCannotHoldEndsTheComputationNamingTheFile
         // The day summary of the same codes ends alike.
         env.write(QStringLiteral("150116_001_AB_2.vyc"),
                   SummariesEnv::records(QStringLiteral("150116"), QStringLiteral("001"), QStringLiteral("AB"),
-                                        {SummariesEnv::gama("02", 1)}));
+                                        {SummariesEnv::gama("02", 1)}, QStringLiteral("922337203685427,5807")));
         DaySummary day(env.services());
         const Status daySum = day.vypocet({QDate(2015, 1, 16), {}, {}});
         ASSERT_FALSE(daySum.ok());
@@ -724,7 +731,9 @@ TEST(PeriodLoaderTest, StoredCodesAreValuedByTheKindKeptForTheirFileWhateverKind
                 env.write(name,
                           c.road == Road::StatementFile
                               ? SummariesEnv::records(QStringLiteral("150120"), QStringLiteral("101"),
-                                                      QStringLiteral("AB"), {kappa})
+                                                      QStringLiteral("AB"), {kappa},
+                                                      kept == DocumentKind::Faktura ? QStringLiteral("200,00")
+                                                                                    : QStringLiteral("2000,00"))
                           : c.road == Road::PackageFile ? QStringList{QStringLiteral("#1"), kappa}
                                                         : QStringList{kappa},
                           c.sub);
