@@ -3,6 +3,8 @@
 #include "core/SavedReceiptKind.h"
 #include "core/SharedHelpers.h"
 #include "summaries/DaySummary.h"
+#include "summaries/Deductions.h"
+#include "platform/Shell.h"
 #include "summaries/PeriodFileOps.h"
 #include "summaries/PeriodResult.h"
 #include "summaries/tests/SummariesFixture.h"
@@ -767,3 +769,71 @@ TEST(PeriodLoaderTest, StoredCodesAreValuedByTheKindKeptForTheirFileWhateverKind
         }
     }
 }
+
+namespace {
+
+// A file of 93 Gama codes whose value parts 07 to 99 the value table lacks (it knows 01 and 02) and one it knows: every
+// load that values stored codes counts them at 0 and tells them in its one message, naming the type and the parts
+// and counting the codes, with the lines it could not recognise, each file named with its count; then its result.
+TEST(PeriodLoaderTest, EveryLoadTellsWhatItCannotValueInOneMessage) {
+    QStringList unvalued;
+    for (int part = 7; part <= 99; ++part)
+        unvalued.append(SummariesEnv::gama(QStringLiteral("%1").arg(part, 2, 10, QChar(u'0')).toLatin1().constData(), 1));
+    struct Case {
+        const char* name;
+        bool statements; // statement lines without a value field (saved without values), else a cash-desk day file
+        std::function<Status(SummariesEnv&)> load;
+    };
+    const auto period = [](SummariesEnv& env) {
+        PeriodState st;
+        return PeriodLoader(env.services()).vypocet(st, january());
+    };
+    const auto duplicates = [](SummariesEnv& env) {
+        PeriodState st;
+        return PeriodLoader(env.services()).duplicity(st, january());
+    };
+    const auto tickets = [](SummariesEnv& env) {
+        PeriodState st;
+        return PeriodLoader(env.services()).stravenky(st, january());
+    };
+    const auto daySummary = [](SummariesEnv& env) {
+        DaySummary day(env.services());
+        return day.vypocet({QDate(2015, 1, 20), {}, {}});
+    };
+    const auto deductions = [](SummariesEnv& env) {
+        RecordingShell shell;
+        Deductions odvody(env.services(), shell);
+        return odvody.pripravOdvody(january(), {}, true);
+    };
+    const Case cases[] = {
+        {"period, day file", false, period},      {"period, statement file", true, period},
+        {"duplicates", false, duplicates},        {"ticket list", false, tickets},
+        {"day summary", true, daySummary},        {"deductions", true, deductions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummariesEnv env(kTexts);
+        env.state.sw.gFVycetky = c.statements;
+        const QStringList codes = QStringList{SummariesEnv::gama("01", 1)} + unvalued + QStringList{QStringLiteral("XYZ")};
+        QStringList lines;
+        for (const QString& code : codes)
+            lines.append(c.statements ? QStringLiteral("150120;150120;101;3;%1").arg(code) : code);
+        env.write(QString::fromLatin1(c.statements ? "150120_101_AB_1.vyc" : "150120101_1.txt"), lines);
+        // A second file with a line no type recognises: each file is named with its count.
+        env.write(QString::fromLatin1(c.statements ? "150120_102_AB_1.vyc" : "150120102_1.txt"),
+                  {c.statements ? QStringLiteral("150120;150120;102;3;QQQ") : QStringLiteral("QQQ")});
+
+        const Status done = c.load(env);
+        ASSERT_TRUE(done.ok()) << done.message().toStdString();
+        ASSERT_EQ(env.prompts.records().size(), 1u) << env.prompts.texts().join(u'\n').toStdString();
+        const QString told = env.prompts.records()[0].text;
+        EXPECT_TRUE(told.contains(QStringLiteral("Nebyla definována hodnota v tabulce hodnot pro Gama Jidlo hodnota 07, "
+                                                 "08, 09, 10")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("… a dalších 73 (kódů započtených s hodnotou 0: 93)."))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Nerozpoznané řádky podle souborů: ")) && told.contains(QStringLiteral(" (1), ")))
+            << told.toStdString();
+    }
+}
+
+} // namespace
