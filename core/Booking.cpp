@@ -231,16 +231,85 @@ void Booking::ohlasNerozpoznane(const NerozpoznaneRadky& radky, bool zastavit) {
         return;
     if (zastavit)
         m_reader.ZastavCteni();
-    // One box for a whole file of foreign lines; the first ones name what was refused.
-    QStringList lines = radky.prvni();
-    if (radky.pocet() > lines.size())
-        lines.append(QStringLiteral("… a dalších %1 nerozpoznaných řádků.").arg(radky.pocet() - lines.size()));
+    // One box for a whole load of foreign lines and unvalued codes; the first ones name what was refused.
+    const QStringList lines = radky.texty();
     if (m_state.sw.gFChybyDoOkna) {
         for (const QString& text : lines)
             m_reader.LogujDoOkna(text);
         return;
     }
     m_prompts.message(lines.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+}
+
+void NerozpoznaneRadky::pridej(const QString& text, const QString& soubor) {
+    if (m_prvni.size() < kShown)
+        m_prvni.append(text);
+    ++m_pocet;
+    if (soubor.isEmpty())
+        return;
+    if (m_poSouborech.empty() || m_poSouborech.back().first != soubor) {
+        const auto found = std::find_if(m_poSouborech.begin(), m_poSouborech.end(),
+                                         [&](const auto& f) { return f.first == soubor; });
+        if (found == m_poSouborech.end()) {
+            m_poSouborech.emplace_back(soubor, 1);
+            return;
+        }
+        ++found->second;
+        return;
+    }
+    ++m_poSouborech.back().second;
+}
+
+void NerozpoznaneRadky::chybiVTabulce(const QString& typ, const QString& cast, const QString& kod) {
+    auto found = std::find_if(m_typy.begin(), m_typy.end(), [&](const ChybiVTabulce& t) { return t.typ == typ; });
+    if (found == m_typy.end()) {
+        m_typy.push_back({typ, {}, {}});
+        found = std::prev(m_typy.end());
+    }
+    found->casti.insert(cast);
+    found->kody.insert(kod);
+}
+
+void NerozpoznaneRadky::neoceneny(const QString& duvod, const QString& typ, const QString& kod) {
+    if (m_duvody.size() < kShown && !m_duvody.contains(duvod))
+        m_duvody.append(duvod);
+    m_neocenene.insert(typ + u'\n' + kod);
+}
+
+std::function<void(const QString&, const QString&, const QString&)> NerozpoznaneRadky::sberna() {
+    return [this](const QString& typ, const QString& cast, const QString& kod) { chybiVTabulce(typ, cast, kod); };
+}
+
+QStringList NerozpoznaneRadky::texty() const {
+    QStringList lines = m_prvni;
+    if (m_pocet > lines.size())
+        lines.append(QStringLiteral("… a dalších %1 nerozpoznaných řádků.").arg(m_pocet - lines.size()));
+    // Each file with its count: a second file is named, not only counted among the first one's lines.
+    if (!m_poSouborech.empty() && (m_poSouborech.size() > 1 || m_pocet > m_prvni.size())) {
+        QStringList files;
+        for (const auto& [soubor, pocet] : m_poSouborech)
+            files.append(QStringLiteral("%1 (%2)").arg(soubor).arg(pocet));
+        lines.append(QStringLiteral("Nerozpoznané řádky podle souborů: %1.").arg(files.join(QStringLiteral(", "))));
+    }
+    for (const ChybiVTabulce& t : m_typy) {
+        QStringList parts;
+        for (const QString& cast : t.casti) {
+            if (parts.size() == kShown) {
+                parts.append(QStringLiteral("… a dalších %1").arg(qsizetype(t.casti.size()) - kShown));
+                break;
+            }
+            parts.append(cast);
+        }
+        lines.append(QStringLiteral("Nebyla definována hodnota v tabulce hodnot pro %1 hodnota %2 (kódů započtených "
+                                    "s hodnotou 0: %3).")
+                         .arg(t.typ, parts.join(QStringLiteral(", ")))
+                         .arg(t.kody.size()));
+    }
+    if (!m_neocenene.isEmpty()) {
+        lines += m_duvody;
+        lines.append(QStringLiteral("Kódů bez určitelné hodnoty započtených s hodnotou 0: %1.").arg(m_neocenene.size()));
+    }
+    return lines;
 }
 
 std::shared_ptr<CPolozka> Booking::PridejKodDuplicityCheque(const QString& s, qint32 tn, const QString& dataFile) {
@@ -365,7 +434,7 @@ Status Booking::zauctujUlozenySoubor(const std::filesystem::path& file, Nerozpoz
     for (const QString& line : lines.value()) {
         const auto booked = PridejUlozenyKod(line, 1, file);
         if (!booked.ok())
-            refused.pridej(booked.message());
+            refused.pridej(booked.message(), TextFiles::toQString(file));
     }
     return Status::success();
 }
@@ -411,7 +480,15 @@ Status Booking::nactiPosledniBalik(const QString& balik, int tyden, bool maxVycV
         }
     }
     VyhodDupl();
-    return m_types.nactiSouctyStravenek();
+    // The month's codes the value tables lack are told in one message, not in a box each.
+    NerozpoznaneRadky neocenene;
+    Status summed;
+    {
+        const MissingValueReports::Gathering gathering(m_state.missingValueReports, neocenene.sberna());
+        summed = m_types.nactiSouctyStravenek();
+    }
+    ohlasNerozpoznane(neocenene, true);
+    return summed;
 }
 
 } // namespace trv

@@ -4,13 +4,18 @@
 #include "platform/Currency.h"
 #include "platform/Result.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <filesystem>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace trv {
 
@@ -22,26 +27,46 @@ class CStrav;
 class Prompts;
 class ReaderControl;
 
-// The stored lines a run refused (the texts PridejUlozenyKod gave), told once for the run by
-// Booking::ohlasNerozpoznane: the first kShown texts and the number of them all, so that a load of a million foreign
-// lines holds no million texts.
+// What a load of stored files could not recognise or value, told once for the whole load by
+// Booking::ohlasNerozpoznane: the lines it refused (the texts PridejUlozenyKod gave; the first kShown texts, the number
+// of them all and the number per file, so that a load of a million foreign lines holds no million texts), and the
+// codes it counted at 0 because their value could not be had: per value-table type the parts its table lacks, and the
+// codes whose value could not be worked out at all (the first reasons). A code is counted once however often it is
+// valued.
 class NerozpoznaneRadky {
 public:
-    void pridej(const QString& text) {
-        if (m_prvni.size() < kShown)
-            m_prvni.append(text);
-        ++m_pocet;
-    }
+    void pridej(const QString& text) { pridej(text, QString()); }
+    // A refused line of the file (its name as the message shows it; empty when the text names it already).
+    void pridej(const QString& text, const QString& soubor);
     // Whether a text given now is kept: past the first few only the count grows, and a caller need not build it.
     bool chceText() const { return m_prvni.size() < kShown; }
-    bool isEmpty() const { return m_pocet == 0; }
+    // A code counted at 0: the value table of its type lacks its value part.
+    void chybiVTabulce(const QString& typ, const QString& cast, const QString& kod);
+    // A code counted at 0: its value cannot be worked out, for the reason given.
+    void neoceneny(const QString& duvod, const QString& typ, const QString& kod);
+    // A sink that gathers into chybiVTabulce while a load values its codes (MissingValueReports::Gathering).
+    std::function<void(const QString&, const QString&, const QString&)> sberna();
+
+    bool isEmpty() const { return m_pocet == 0 && m_typy.empty() && m_neocenene.isEmpty(); }
     const QStringList& prvni() const { return m_prvni; }
     qsizetype pocet() const { return m_pocet; }
+    // The sentences of the load's one message, in order: the refused lines, the files they came from with their
+    // counts (where a file is named), the parts each type's table lacks, the codes of no value.
+    QStringList texty() const;
     static constexpr qsizetype kShown = 20;
 
 private:
     QStringList m_prvni;
     qsizetype m_pocet = 0;
+    std::vector<std::pair<QString, qsizetype>> m_poSouborech; // in the order the files came
+    struct ChybiVTabulce {
+        QString typ;
+        std::set<QString> casti;
+        QSet<QString> kody;
+    };
+    std::vector<ChybiVTabulce> m_typy;
+    QStringList m_duvody; // the first reasons of codes of no value, each once
+    QSet<QString> m_neocenene;
 };
 
 // Booking of code texts into the code collections of the voucher types of one collection: the live reader and

@@ -106,6 +106,8 @@ Result<Currency> CPolozka::DejHodnotu(Report report) const
     const auto t = TypS();
     if (!t)
         return Error{0, QStringLiteral("Kód %1 nemá přiřazený typ stravenky.").arg(Kod)};
+    if (m_ulozenaHodnota)
+        return *m_ulozenaHodnota;
     const quint64 stamp = t->valuationStamp();
     if (m_known.stamp == stamp && m_known.type == t.get() && m_known.kod.constData() == Kod.constData() &&
         m_known.kod.size() == Kod.size()) {
@@ -143,7 +145,9 @@ Result<Currency> CPolozka::valueOf(const CStrav& type, quint64 stamp, Report rep
             return remember(*value);
         }
         // The code stays booked at 0; saying so at every valuation of it would bury the operator in messages.
-        if (report == Report::Operator && state.missingValueReports.firstReport(t->Nazev, Kod)) {
+        if (report == Report::Operator && state.missingValueReports.gathering()) {
+            (*state.missingValueReports.gathering())(t->Nazev, part, Kod);
+        } else if (report == Report::Operator && state.missingValueReports.firstReport(t->Nazev, Kod)) {
             ctx->prompts.message(QStringLiteral("Nebyla definována hodnota v tabulce hodnot pro ") + t->Nazev +
                                      QStringLiteral(" hodnota ") + part,
                                  Prompts::Buttons::Ok, Prompts::Icon::Critical);

@@ -34,6 +34,10 @@ public:
     // valued by its receipt's kind.
     std::optional<DocumentKind> druhUlozeni() const { return m_druhUlozeni; }
     void setDruhUlozeni(DocumentKind druh);
+    // The value a load of stored files gave a stored code (a statement line states its code's value): DejHodnotu
+    // gives it as it stands, so that what is made of the loaded codes agrees with the load. Unset for a code whose
+    // value is worked out from its type.
+    void setUlozenaHodnota(Currency value) { m_ulozenaHodnota = value; }
 
     // Rebuilds TypNacteni and Kod from a line of an AS400 file: the 22-character code with its check pair
     // recomputed. An error when the line is too short or holds no number where one belongs.
@@ -54,6 +58,7 @@ private:
 
     std::weak_ptr<CStrav> m_typS;
     std::optional<DocumentKind> m_druhUlozeni;
+    std::optional<Currency> m_ulozenaHodnota;
     // The last value worked out, with what it was worked out from. The code's text is held (shared, not copied)
     // so that a new text, which never shares its characters with the one held, is told by their address.
     struct KnownValue {

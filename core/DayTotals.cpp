@@ -105,6 +105,8 @@ Result<std::vector<DayTotals::Row>> DayTotals::spoctiDenPodle(const QString& dat
     }
     Booking booking(m_state, types, m_prompts, m_reader);
     NerozpoznaneRadky nerozpoznane;
+    // What the day cannot value is told with what it cannot recognise, in one message.
+    const MissingValueReports::Gathering gathering(m_state.missingValueReports, nerozpoznane.sberna());
     for (const auto& [desk, deskFiles] : byDesk) {
         booking.VymazBuf();
         for (const auto& file : deskFiles) {

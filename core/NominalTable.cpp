@@ -3,9 +3,8 @@
 #include "core/CColPolozky.h"
 #include "core/CPolozka.h"
 #include "core/CStrav.h"
-#include "platform/Prompts.h"
+#include "core/Booking.h"
 
-#include <QSet>
 
 namespace trv {
 
@@ -22,7 +21,7 @@ template <typename Unvalued> Result<NominalTable> tally(const CStrav& type, cons
         const auto value = code->DejHodnotu();
         if (value.ok())
             ++table[value.value()];
-        else if (unvalued(value.error()))
+        else if (unvalued(*code, value.error()))
             ++table[Currency()];
         else
             return value.error();
@@ -33,17 +32,13 @@ template <typename Unvalued> Result<NominalTable> tally(const CStrav& type, cons
 } // namespace
 
 Result<NominalTable> nominalTable(const CStrav& type, const QString& noRead) {
-    return tally(type, noRead, [](const Error&) { return false; });
+    return tally(type, noRead, [](const CPolozka&, const Error&) { return false; });
 }
 
-NominalTable nominalTableAtZero(const CStrav& type, const QString& noRead, Prompts& prompts) {
-    QSet<QString> told;
+NominalTable nominalTableAtZero(const CStrav& type, const QString& noRead, NerozpoznaneRadky& neocenene) {
     return tally(type, noRead,
-                 [&](const Error& e) {
-                     if (!told.contains(e.message)) {
-                         told.insert(e.message);
-                         prompts.error(e.message);
-                     }
+                 [&](const CPolozka& code, const Error& e) {
+                     neocenene.neoceneny(e.message, type.Nazev, code.Kod);
                      return true;
                  })
         .value();

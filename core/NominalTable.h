@@ -10,7 +10,7 @@
 namespace trv {
 
 class CStrav;
-class Prompts;
+class NerozpoznaneRadky;
 
 // The codes of a voucher type counted per face value, in ascending order of value: the one tally behind the
 // statements, the issuer lists, the period and data-file summaries and their prints.
@@ -20,8 +20,9 @@ using NominalTable = std::map<Currency, qint64>;
 // value cannot be computed stops the tally with its error: a statement or a list must not leave a code out.
 Result<NominalTable> nominalTable(const CStrav& type, const QString& noRead);
 
-// The same tally for a summary: a code whose value cannot be computed counts at 0, and the operator is told
-// (once per message), as the summaries book the codes of stored files.
-NominalTable nominalTableAtZero(const CStrav& type, const QString& noRead, Prompts& prompts);
+// The same tally for a summary: a code whose value cannot be computed counts at 0 and goes to the load's report
+// (NerozpoznaneRadky::neoceneny), which tells it with the rest of the load in one message, as the summaries book the
+// codes of stored files.
+NominalTable nominalTableAtZero(const CStrav& type, const QString& noRead, NerozpoznaneRadky& neocenene);
 
 } // namespace trv

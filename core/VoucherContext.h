@@ -5,6 +5,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 namespace trv {
 
 struct AppState;
@@ -26,8 +29,29 @@ public:
     }
     void clear() { m_reported.clear(); }
 
+    // A load of stored codes tells what it cannot value in its one message (Booking::ohlasNerozpoznane): while it
+    // gathers, a code whose value part its type's table lacks goes to the load's sink, counted at 0 there, and no
+    // box of its own is shown, however many such codes the load holds.
+    using Sink = std::function<void(const QString& typeName, const QString& part, const QString& code)>;
+    class Gathering {
+    public:
+        Gathering(MissingValueReports& reports, Sink sink) : m_reports(reports), m_before(std::move(reports.m_sink)) {
+            reports.m_sink = std::move(sink);
+        }
+        ~Gathering() { m_reports.m_sink = std::move(m_before); }
+        Gathering(const Gathering&) = delete;
+        Gathering& operator=(const Gathering&) = delete;
+
+    private:
+        MissingValueReports& m_reports;
+        Sink m_before;
+    };
+    // The sink of the load that gathers now; null when none does.
+    const Sink* gathering() const { return m_sink ? &m_sink : nullptr; }
+
 private:
     QSet<QString> m_reported;
+    Sink m_sink;
 };
 
 // What voucher types and their codes read of the program around them: the switches, the NOREAD text, the

@@ -61,19 +61,23 @@ Result<std::vector<SouhrnTypu>> spocti(AppState& state, Prompts& prompts, const 
     if (Status loaded = types.NactiINI(); !loaded.ok())
         return loaded.error();
     Booking booking(state, types, prompts, reader);
+    // What the file's codes cannot be recognised or valued by is told once, after the whole file is summed.
     NerozpoznaneRadky refused;
     if (Status read = booking.zauctujUlozenySoubor(file, refused); !read.ok())
         return read.error();
-    booking.ohlasNerozpoznane(refused, false);
 
     std::vector<SouhrnTypu> result;
-    for (const auto& type : types) {
-        SouhrnTypu summary;
-        summary.nazev = type->Nazev;
-        for (const auto& [value, count] : nominalTableAtZero(*type, state.gNoRead, prompts))
-            summary.radky.push_back(Radek{value, count});
-        result.push_back(std::move(summary));
+    {
+        const MissingValueReports::Gathering gathering(state.missingValueReports, refused.sberna());
+        for (const auto& type : types) {
+            SouhrnTypu summary;
+            summary.nazev = type->Nazev;
+            for (const auto& [value, count] : nominalTableAtZero(*type, state.gNoRead, refused))
+                summary.radky.push_back(Radek{value, count});
+            result.push_back(std::move(summary));
+        }
     }
+    booking.ohlasNerozpoznane(refused, false);
     return result;
 }
 

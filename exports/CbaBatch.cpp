@@ -4,8 +4,8 @@
 #include "core/SettingsLoader.h"
 #include "exports/SmExports.h"
 #include "platform/Conventions.h"
+#include "platform/JointSave.h"
 #include "platform/Prompts.h"
-#include "platform/SystemErrors.h"
 #include "platform/TextFiles.h"
 
 #include <utility>
@@ -176,25 +176,21 @@ Status exportCbaVerex(ExportContext& ctx, const PeriodExportRequest& request) {
         }
         return table.value().close();
     }();
-    std::error_code ec;
     if (!written.ok()) {
+        std::error_code ec;
         std::filesystem::remove(work, ec);
         return written;
     }
-    // The rename replaces an older batch in one step: it is never deleted before the new one is in place.
-    std::filesystem::rename(work, batch, ec);
-    if (ec) {
-        const QString reason = SystemErrors::describe(ec);
-        std::filesystem::remove(work, ec);
-        return Status::fail(QStringLiteral("Dávku %1 nelze uložit: %2").arg(TextFiles::toQString(batch), reason));
-    }
     const QString section = QStringLiteral("CBA_EXPORT_VEREX");
-    // The batch's order, month and year in one change: the next batch is numbered from all three or from none.
-    if (Status stored = ctx.state.config.zapis({{section, QStringLiteral("PoradiDavky"), request.txtPoradiDavky},
-                                                {section, QStringLiteral("MesicDavky"), request.txtMesic},
-                                                {section, QStringLiteral("RokDavky"), request.txtRok}});
-        !stored.ok())
-        return stored;
+    // The batch and the order, month and year it is numbered by are one save: a batch whose counters could not be
+    // stored would be replaced without a word by the next export of the same number, perhaps after it was sent.
+    const Status saved = JointSave::replace(work, batch, [&] {
+        return ctx.state.config.zapis({{section, QStringLiteral("PoradiDavky"), request.txtPoradiDavky},
+                                       {section, QStringLiteral("MesicDavky"), request.txtMesic},
+                                       {section, QStringLiteral("RokDavky"), request.txtRok}});
+    });
+    if (!saved.ok())
+        return saved;
     ctx.prompts.message(ctx.text("expCBASoub1") + TextFiles::toQString(batch) + ctx.text("expCBASoub2"),
                         Prompts::Buttons::Ok, Prompts::Icon::Information);
     return Status::success();

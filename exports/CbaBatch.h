@@ -23,8 +23,8 @@ QString cbaWorkName(const QString& batchFile);
 // The CBA/VEREX accounting batch: the period's statement files summed per SM (excluded SMs of
 // [CBA_EXPORT_VEREX] NeexportovatSM left out), one debit row per voucher type and one credit row per SM
 // written field by field into a copy of the template, which replaces the batch file lblExpFile of the data
-// folder only when complete; then the batch counters are stored. On failure the old batch file and the
-// stored counters stay. An empty or non-numeric txtCD is refused with a message before anything is read.
+// folder only when complete, together with the batch counters, as one save (JointSave): on any failure the old
+// batch file (or none) and the stored counters stay. An empty or non-numeric txtCD is refused with a message before anything is read.
 Status exportCbaVerex(ExportContext& ctx, const PeriodExportRequest& request);
 
 } // namespace trv

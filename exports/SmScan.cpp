@@ -1,6 +1,7 @@
 #include "exports/SmScan.h"
 
 #include "core/AppState.h"
+#include "core/Booking.h"
 #include "core/CPolozka.h"
 #include "core/CStrav.h"
 #include "core/ReaderControl.h"
@@ -15,6 +16,7 @@
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
 #include "summaries/PeriodFiles.h"
+#include "summaries/StatementValue.h"
 #include "summaries/StoredCodeBooking.h"
 
 #include <limits>
@@ -105,7 +107,6 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
     // 1-based, as the fields are counted: the type number just before the code, the value just after it.
     const int codeField = statementCodeField(state);
     const int typeField = codeField - 1;
-    const bool ownValues = variant.value == V::Value::Always || (variant.value == V::Value::FieldOrEuro && sw.gFEuro);
 
     // With whole-code recognition the summaries' recogniser gives NajdiDelkuKod's answer, kept per code length and
     // the parts the types look at: a month holds about a million lines.
@@ -165,6 +166,9 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
 
     // Every name is tested before any file is read.
     const qint64 total = qint64(taken.size());
+    // A code valued by its type whose value part its table lacks is counted at 0 and told with the rest, once.
+    NerozpoznaneRadky unvalued;
+    const MissingValueReports::Gathering gathering(state.missingValueReports, unvalued.sberna());
     const auto goOn = [&](qint64 done) { return !request.progress || request.progress->step(done, total); };
     for (size_t f = 0; f < taken.size(); ++f) {
         if (!goOn(qint64(f)))
@@ -174,7 +178,8 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
         const auto inFile = [&] { return goOn(qint64(f)); };
         SmFileSums& row = taken[f].row;
         const QString& name = row.file;
-        const DocumentKind druh = ownValues ? SavedReceiptKind::of(taken[f].path) : DocumentKind::Faktura;
+        // Only for a line without a value field: the others carry their value (statementCodeValue).
+        std::optional<DocumentKind> druh;
         qint64 skipped = 0;
         Currency pouk;
         std::optional<Error> failed;
@@ -214,7 +219,7 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
                 }
                 // code; value
                 const int found = StatementLine::fieldsAt(line, sep, codeField, fields, 2);
-                if (found < (ownValues ? 1 : 2)) {
+                if (found < 1) {
                     ++skipped;
                     return;
                 }
@@ -240,25 +245,23 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
                     ++skipped;
                     return;
                 }
-                std::optional<Currency> amount;
-                if (ownValues) {
+                const auto amount = statementCodeValue(found >= 2 ? std::optional(value) : std::nullopt, [&] {
                     if (codeText.isEmpty())
                         codeText = QString::fromUtf8(code.data(), qsizetype(code.size()));
-                    auto worth = ownValue(*type, codeText, druh);
-                    if (!worth.ok()) {
-                        failed = worth.error();
-                        return;
-                    }
-                    amount = worth.value();
-                } else {
-                    amount = Currency::parse(value);
-                }
+                    if (!druh)
+                        druh = SavedReceiptKind::of(taken[f].path);
+                    return ownValue(*type, codeText, *druh);
+                });
                 if (!amount) {
                     ++skipped;
                     return;
                 }
+                if (!amount->ok()) {
+                    failed = amount->error();
+                    return;
+                }
                 const size_t k = size_t((*type)->PoradiSpolecnosti - 1);
-                const auto added = row.sums[k].plus(*amount);
+                const auto added = row.sums[k].plus(amount->value());
                 if (!added) {
                     failed = sumOutOfRange(name, (*type)->Nazev);
                     return;
@@ -279,6 +282,7 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
     }
     if (!goOn(total))
         return Error{0, Progress::cancelledText()};
+    scan.unvalued = unvalued.texty();
     return scan;
 }
 
@@ -292,6 +296,8 @@ void tellLeftOut(const AppState& state, Prompts& prompts, const SmScan& scan) {
                             text(state, "VSouborech") + scan.skippedFiles.join(QStringLiteral(", ")),
                         Prompts::Buttons::Ok, Prompts::Icon::Exclamation);
     }
+    if (!scan.unvalued.isEmpty())
+        prompts.message(scan.unvalued.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Exclamation);
 }
 
 } // namespace trv

@@ -27,16 +27,9 @@ struct SmScanVariant {
         Three,   // the fixed issuers by the type field: SODEXHO, CHEQUE DJ, TICKET
         Five,    // and EXI and the vouchers (counted in whole crowns)
     };
-    enum class Value {
-        Field,       // the value field after the code
-        FieldOrEuro, // the value field, in EUR mode the code's own value
-        Always,      // the code's own value
-    };
-    // A code's own value is the one its receipt gave it: by its type and the document kind kept for its statement
-    // file (SavedReceiptKind), plain when none is kept. The value field was written by that same valuation when
-    // the receipt was saved, so both roads give a statement's own figures.
+    // A per-type column takes each line's value field, as every reader of statement files does
+    // (statementCodeValue); the fixed-issuer columns take it by the type field.
     Columns columns;
-    Value value;
     bool dropCustomerPrefix;  // customer mode (switch 27): the name loses its first two characters before every test
     bool excludeNeexportovat; // the SMs of [CBA_EXPORT_VEREX] NeexportovatSM are left out
 };
@@ -72,10 +65,13 @@ struct SmScan {
     // The parts last taken from a name, for the zero rows of the reports: the date of the last statement file looked
     // at, the operator and order of the last one within the period.
     QString lastDatum, lastOper, lastPoradi;
-    qint64 skippedLines = 0;    // lines no type recognises, without the code and value fields, or with a value field
-    QStringList skippedFiles;   // that is not an amount; the files that hold them
+    qint64 skippedLines = 0;    // lines no type recognises, without the code field (the type and value fields for a
+    QStringList skippedFiles;   // fixed issuer), or with a value field that is not an amount; the files holding them
     QStringList filesWithoutSm; // statement files of the period whose name gives no SM: left out of the sums
     QString lastUnknown;        // "<file> Nerozpoznaná stravenka! : <code>" and CR LF, of the last such code
+    // The codes of lines without a value field that were counted at 0 for want of a value-table entry, as the
+    // load's one message tells them (NerozpoznaneRadky::texty); empty when there were none.
+    QStringList unvalued;
 };
 
 // The statement files (".vyc", at least 11 characters) directly in the current data folder, dated in the period
@@ -83,8 +79,9 @@ struct SmScan {
 // operator the request's, each summed per column. A name gives its SM as the period computation reads it
 // (smAndOperator), its operator as its third "_"-part; the code field follows the record layout
 // (statementCodeField). `types` recognises the codes of the per-type columns and gives their number (`columns`, at
-// least its number of types); the fixed-issuer columns need none. A value field that is not wholly an amount
-// (Currency::parse) skips its line. Errors: a name without the hand-over date while it selects (Soubor, the name,
+// least its number of types); the fixed-issuer columns need none. A per-type column adds what the line's value field
+// says, or, for a line without one, the code's own value (statementCodeValue). A line whose value field is not wholly
+// an amount (Currency::parse) is skipped. Errors: a name without the hand-over date while it selects (Soubor, the name,
 // NeobsDatum), an unreadable file, a code whose own value cannot be computed where the variant values codes, a
 // file's sum of a column that the money type cannot hold (the file and the column named), the operator's cancel
 // (Progress::cancelledText()).
@@ -98,7 +95,8 @@ CColStrav::StravPtr columnType(const CColStrav* types, int k);
 QString columnName(const CColStrav* types, SmScanVariant::Columns columns, int k);
 
 // Tells the operator what the scan left out, before anything is written: the statement files whose name gives no
-// SM in one message, the lines that could not be used in another, each naming the files.
+// SM in one message, the lines that could not be used in another, each naming the files, and the codes counted at
+// 0 for want of a value in a third.
 void tellLeftOut(const AppState& state, Prompts& prompts, const SmScan& scan);
 
 } // namespace trv

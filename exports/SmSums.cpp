@@ -133,11 +133,11 @@ Result<SmSums> sumPeriodPerSm(const ExportContext& ctx, const SmSumsRequest& req
 
     static const SmScanVariant kVariants[] = {
         // Cba: the accounting batch leaves out the excluded SMs and, in customer mode, two characters of the name
-        {SmScanVariant::Columns::PerType, SmScanVariant::Value::FieldOrEuro, true, true},
+        {SmScanVariant::Columns::PerType, true, true},
         // Tesco
-        {SmScanVariant::Columns::PerType, SmScanVariant::Value::FieldOrEuro, false, false},
+        {SmScanVariant::Columns::PerType, false, false},
         // Counts
-        {SmScanVariant::Columns::PerType, SmScanVariant::Value::FieldOrEuro, false, false},
+        {SmScanVariant::Columns::PerType, false, false},
     };
     auto scanned = scanStatementFiles(
         ctx.state, ctx.prompts, out.types.get(), slotCount,

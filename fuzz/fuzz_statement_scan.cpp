@@ -94,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using V = SmScanVariant;
     const bool customer = inst.state.sw.gFZakaznik;
     const V variants[] = {
-        {V::Columns::PerType, V::Value::Field, customer, false},
-        {V::Columns::PerType, V::Value::Always, false, false},
-        {V::Columns::PerType, V::Value::FieldOrEuro, false, true},
-        {V::Columns::Three, V::Value::Field, false, false},
-        {V::Columns::Five, V::Value::Field, false, false},
+        {V::Columns::PerType, customer, false},
+        {V::Columns::PerType, false, false},
+        {V::Columns::PerType, false, true},
+        {V::Columns::Three, false, false},
+        {V::Columns::Five, false, false},
     };
     SmScanRequest request{from, to, sm, {}, bool(choose & 128), nullptr};
     request.pieceSize = pieceSize;

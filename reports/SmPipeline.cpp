@@ -36,24 +36,23 @@ QString outOfRange(const QString& sm, const QString& column) {
 }
 
 using C = SmScanVariant::Columns;
-using Val = SmScanVariant::Value;
 
-// kind, sm width from [Data] DelkaSM, {value columns, value, customer prefix dropped, no exclusion},
+// kind, sm width from [Data] DelkaSM, {value columns, customer prefix dropped, no exclusion},
 // operator+poradi, datum, per-file grouping keyed by day, zero rows, zero rows only without an SM filter, export
 // question, export file named after the period's end with switch 34.
 // clang-format off
 const SmVariant kVariants[] = {
-    {SmReportKind::Souhrn, true, {C::PerType, Val::FieldOrEuro, false, false}, true, true, true,
+    {SmReportKind::Souhrn, true, {C::PerType, false, false}, true, true, true,
      V::Zero::NotPerFile, true, V::Ask::Unless23, false},
-    {SmReportKind::Provize, false, {C::PerType, Val::FieldOrEuro, true, false}, true, true, false,
+    {SmReportKind::Provize, false, {C::PerType, true, false}, true, true, false,
      V::Zero::PerSmOnly, true, V::Ask::Yes, true},
-    {SmReportKind::PrehledProvize, false, {C::PerType, Val::FieldOrEuro, true, false}, true, true, false,
+    {SmReportKind::PrehledProvize, false, {C::PerType, true, false}, true, true, false,
      V::Zero::PerSmOnly, true, V::Ask::Yes, true},
-    {SmReportKind::TriSpol, false, {C::Three, Val::Field, false, false}, false, false, false,
+    {SmReportKind::TriSpol, false, {C::Three, false, false}, false, false, false,
      V::Zero::Always, false, V::Ask::No, false},
-    {SmReportKind::PetSpol, false, {C::Five, Val::Field, false, false}, true, false, false,
+    {SmReportKind::PetSpol, false, {C::Five, false, false}, true, false, false,
      V::Zero::NotPerFile, false, V::Ask::Yes, false},
-    {SmReportKind::Prehled, false, {C::PerType, Val::Always, true, false}, true, false, false,
+    {SmReportKind::Prehled, false, {C::PerType, true, false}, true, false, false,
      V::Zero::NotPerFile, true, V::Ask::No, false},
 };
 // clang-format on

@@ -1,6 +1,7 @@
 #include "summaries/PeriodLoader.h"
 
 #include "core/AppState.h"
+#include "core/Booking.h"
 #include "core/CColStrav.h"
 #include "core/CStrav.h"
 #include "core/ReceiptFileGuard.h"
@@ -21,20 +22,22 @@
 namespace trv {
 
 Status readStoredFile(const std::filesystem::path& file, PeriodFile::Kind kind, const QString& separator, int codeField,
-                      const std::function<void(std::string_view)>& book, const std::function<bool()>& going) {
+                      const StoredLineSink& book, const std::function<bool()>& going) {
     const QByteArray sep = separator.toUtf8();
     const std::string_view sepView(sep.constData(), size_t(sep.size()));
     const auto bookLines = [&](std::string_view text) {
         if (kind == PeriodFile::Kind::Statement) {
             StatementLine::forEachLine(text, [&](std::string_view line) {
-                if (const auto code = StatementLine::fieldAt(line, sepView, codeField))
-                    book(*code);
+                std::string_view fields[2];
+                const int found = StatementLine::fieldsAt(line, sepView, codeField, fields, 2);
+                if (found > 0)
+                    book(fields[0], found > 1 ? std::optional(fields[1]) : std::nullopt);
             });
         } else {
             StatementLine::forEachLine(text, [&](std::string_view line) {
                 const std::string_view code = StatementLine::trimmed(line);
                 if (!code.empty())
-                    book(code);
+                    book(code, std::nullopt);
             });
         }
     };
@@ -106,9 +109,10 @@ Status PeriodLoader::konec(const Steps& steps) const {
 }
 
 Status PeriodLoader::nactiSoubory(PeriodCollection& into, const std::vector<PeriodFile>& files,
-                                  const PeriodChoice& choice, bool packageDigit, Steps& steps) {
+                                  const PeriodChoice& choice, bool packageDigit, Steps& steps,
+                                  NerozpoznaneRadky* report) {
     AppState& app = m_services.state;
-    StoredCodeBooking booking(app, *into.types, m_services.prompts, m_services.reader, *into.codes);
+    StoredCodeBooking booking(app, *into.types, m_services.prompts, m_services.reader, *into.codes, report);
     const QString separator = DejOddelovacExportu(app.config);
     const int codeField = statementCodeField(app);
     qint64 bytes = 0;
@@ -132,18 +136,20 @@ Status PeriodLoader::nactiSoubory(PeriodCollection& into, const std::vector<Peri
         // within the file.
         const Status read = readStoredFile(
             f.path, f.kind, separator, codeField,
-            [&](std::string_view code) {
+            [&](std::string_view code, std::optional<std::string_view> value) {
                 if (byDigit)
                     booking.bookToPackage(code, file, f.packageText, choice.txtBalik);
                 else
-                    booking.book(code, file);
+                    booking.book(code, file, value);
             },
             steps.again(m_services.progress, steps.done - 1));
         if (!read.ok())
             return read;
     }
-    // A file of foreign lines is told in one message, not a box per line between which no cancel is reachable.
-    booking.ohlasNerozpoznane();
+    // A file of foreign lines or of codes of no value is told in one message, not a box per line or code between
+    // which no cancel is reachable.
+    if (!report)
+        booking.ohlasNerozpoznane();
     return Status::success();
 }
 
@@ -182,13 +188,15 @@ void PeriodLoader::zverejniBaliky(const PeriodCollection& packages) const {
     }
 }
 
-Status PeriodLoader::nactiBaliky(PeriodState& state, const std::vector<PeriodFile>& files, Steps& steps) {
+Status PeriodLoader::nactiBaliky(PeriodState& state, const std::vector<PeriodFile>& files, Steps& steps,
+                                 NerozpoznaneRadky& report) {
     auto col = novaKolekce(false);
     if (!col.ok())
         return col.error();
     state.gColStrav2 = std::move(col).value();
     PeriodCollection& into = state.gColStrav2;
-    StoredCodeBooking booking(m_services.state, *into.types, m_services.prompts, m_services.reader, *into.codes);
+    StoredCodeBooking booking(m_services.state, *into.types, m_services.prompts, m_services.reader, *into.codes,
+                              &report);
     for (const PeriodFile& f : files) {
         if (!steps.next(m_services.progress))
             return Status::fail(Progress::cancelledText());
@@ -203,7 +211,6 @@ Status PeriodLoader::nactiBaliky(PeriodState& state, const std::vector<PeriodFil
                                            booking.book(line, file);
                                    });
     }
-    booking.ohlasNerozpoznane();
     if (const Status filtered = vyhodNoread(into, steps.again(m_services.progress, steps.done)); !filtered.ok())
         return filtered;
     zverejniBaliky(into);
@@ -260,7 +267,9 @@ Status PeriodLoader::vypocetObdobi(PeriodState& state, const PeriodChoice& choic
         packageFiles = std::move(listed).value();
     }
     Steps steps{0, qint64(files.value().size() + packageFiles.size())};
-    if (const Status read = nactiSoubory(state.m_col, files.value(), choice, true, steps); !read.ok())
+    // The period's files and its package files are one load: what they cannot recognise or value is one message.
+    NerozpoznaneRadky report;
+    if (const Status read = nactiSoubory(state.m_col, files.value(), choice, true, steps, &report); !read.ok())
         return read;
     // The repeat filter runs within the progress, as long as a few files: it tells the files read again.
     if (const Status filtered = vyhodNoread(state.m_col, steps.again(m_services.progress, steps.done)); !filtered.ok())
@@ -268,9 +277,11 @@ Status PeriodLoader::vypocetObdobi(PeriodState& state, const PeriodChoice& choic
     if (m_services.state.sw.gFBalikyTyden && sums)
         *sums = soucty(state.m_col);
     if (m_services.state.sw.gFBalicky) {
-        if (const Status read = nactiBaliky(state, packageFiles, steps); !read.ok())
+        if (const Status read = nactiBaliky(state, packageFiles, steps, report); !read.ok())
             return read;
     }
+    Booking(m_services.state, *state.m_col.types, m_services.prompts, m_services.reader)
+        .ohlasNerozpoznane(report, true);
     return konec(steps);
 }
 

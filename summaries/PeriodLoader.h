@@ -9,19 +9,23 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace trv {
 
 class Progress;
+class NerozpoznaneRadky;
 class StoredCodeBooking;
 
 // How a stored file's lines are read: every line trimmed and empty ones skipped; statement lines split at the
-// configured separator and their code field taken (lines with fewer fields skipped). The hand-over of each code
-// (UTF-8) to `book`. With `going`, a file larger than one piece (StatementLine::kPieceSize) is read a piece at a
-// time and `going` asked after each; false stops the read, which then fails with Progress::cancelledText().
+// configured separator and their code field taken (lines with fewer fields skipped), with the value field after it
+// (nullopt for a line without one and for every line of a file of codes only). The hand-over of each code (UTF-8)
+// and its value field to `book`. With `going`, a file larger than one piece (StatementLine::kPieceSize) is read a
+// piece at a time and `going` asked after each; false stops the read, which then fails with Progress::cancelledText().
+using StoredLineSink = std::function<void(std::string_view code, std::optional<std::string_view> valueField)>;
 Status readStoredFile(const std::filesystem::path& file, PeriodFile::Kind kind, const QString& separator, int codeField,
-                      const std::function<void(std::string_view)>& book, const std::function<bool()>& going = {});
+                      const StoredLineSink& book, const std::function<bool()>& going = {});
 
 // The period operations of the period window that load codes: the computation (cmdVyp), the duplicate check
 // (cmbDuplicity) and the load of the ticket list (cmdSaveTicketsAs). Each builds a new collection from the
@@ -80,8 +84,10 @@ private:
     // For the listing of the folder, before the files are counted: tells no count. None without a progress.
     std::function<bool()> naming() const;
     // nacti within a load of more files than these: the steps go on from `steps`.
+    // What the files hold that cannot be recognised or valued is told at the end, or, with `report`, left in it for
+    // the caller's one message of a load of more parts.
     Status nactiSoubory(PeriodCollection& into, const std::vector<PeriodFile>& files, const PeriodChoice& choice,
-                        bool packageDigit, Steps& steps);
+                        bool packageDigit, Steps& steps, NerozpoznaneRadky* report = nullptr);
     // The last step of a load (every file read); the operator may still cancel there.
     Status konec(const Steps& steps) const;
     // The period loaded when `done` succeeded and its amounts fit the money type (sumsFit), else not loaded and
@@ -95,7 +101,8 @@ private:
     // by `steps` (its last step not yet told).
     Status startAndRead(PeriodState& state, const PeriodChoice& choice, PeriodOperation operation, Steps& steps);
     // The package collection of package mode from the period's package files, their steps after the period's.
-    Status nactiBaliky(PeriodState& state, const std::vector<PeriodFile>& files, Steps& steps);
+    Status nactiBaliky(PeriodState& state, const std::vector<PeriodFile>& files, Steps& steps,
+                       NerozpoznaneRadky& report);
     // The package counts per type position and nominal value, for the closing statement by product group.
     void zverejniBaliky(const PeriodCollection& packages) const;
     // GetStrSum over the collection.

@@ -57,8 +57,11 @@ void naplnPolozky(const PeriodCollection& collection) {
             item->TypNacteni = 1;
             item->dataFile = collection.codes->fileName(c.file);
             item->setTypS(t);
-            // Valued again by the exports, as its own receipt valued it when the period was read.
+            // Valued by the exports as the period's load valued it: a statement line's code at the value the line
+            // states, any other as its own receipt valued it.
             item->setDruhUlozeni(collection.codes->fileKind(c.file));
+            if (!collection.codes->isNoRead(c))
+                item->setUlozenaHodnota(collection.codes->value(c));
             polozky->Add(std::move(item));
         }
         t->Polozky = std::move(polozky);

@@ -53,8 +53,8 @@ struct PeriodCollection {
 Result<PeriodCollection> nactiKolekciObdobi(AppState& state, Prompts& prompts, const Clock& clock, bool groups);
 
 // The codes of the collection as code objects in their types' Polozky (Kod, reading kind 1, the file as
-// dataFile, valued by the document kind kept for the file), for operations written against the code collections
-// (the per-company export). The types' earlier codes are replaced.
+// dataFile, valued as the load valued it: CPolozka::setUlozenaHodnota), for operations written against the code
+// collections (the per-company export). The types' earlier codes are replaced.
 void naplnPolozky(const PeriodCollection& collection);
 
 // The state of the period window that its operations and the reports per SM share: the period's collection

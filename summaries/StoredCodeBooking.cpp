@@ -7,7 +7,9 @@
 #include "core/CStrav.h"
 #include "core/SavedReceiptKind.h"
 #include "platform/Conventions.h"
+#include "platform/LongText.h"
 #include "platform/Prompts.h"
+#include "summaries/StatementValue.h"
 
 #include <utility>
 
@@ -50,9 +52,10 @@ QString fromUtf8(std::string_view s) {
 } // namespace
 
 StoredCodeBooking::StoredCodeBooking(AppState& state, CColStrav& types, Prompts& prompts, ReaderControl& reader,
-                                     StoredCodes& into)
+                                     StoredCodes& into, NerozpoznaneRadky* report)
     : m_state(state), m_types(types), m_prompts(prompts), m_into(into),
-      m_booking(std::make_unique<Booking>(state, types, prompts, reader)), m_noRead(state.gNoRead.toStdString()),
+      m_booking(std::make_unique<Booking>(state, types, prompts, reader)), m_refused(report ? *report : m_own),
+      m_noRead(state.gNoRead.toStdString()),
       // A UTF-16 unit takes at most three bytes of UTF-8 (a pair of them four).
       m_longestUtf8(3 * size_t(m_booking->nejdelsiKod())) {}
 
@@ -146,9 +149,10 @@ int StoredCodeBooking::typeOf(std::string_view code, quint32 file) {
     // Past the first few refused codes only their number is kept: nothing is built for them.
     if (type < 0 && m_refused.chceText())
         m_refused.pridej(Booking::nerozpoznanText(m_state.config, fromUtf8(code)) + QStringLiteral(" Soubor: ") +
+                             m_into.fileName(file),
                          m_into.fileName(file));
     else if (type < 0)
-        m_refused.pridej(QString());
+        m_refused.pridej(QString(), m_into.fileName(file));
     return type;
 }
 
@@ -167,21 +171,32 @@ qint32 StoredCodeBooking::valueOf(int type, std::string_view code, quint32 file)
     // The code is worth what its own receipt made it: a period holds receipts of every kind.
     const DocumentKind druh = m_into.fileKind(file);
     const bool thousands = hodnotaVTisicich(druh);
-    const auto compute = [&]() -> qint32 {
+    // A code its value cannot be had for is counted at 0, so that the summary still adds up what could be valued;
+    // the load tells every such code in its one message (ohlasNerozpoznane), never in a box per code.
+    const auto tell = [&](const Valued& valued) {
+        if (!valued.missingPart.isEmpty())
+            m_refused.chybiVTabulce(t->Nazev, valued.missingPart, fromUtf8(code));
+        else if (!valued.error.isEmpty())
+            m_refused.neoceneny(valued.error, t->Nazev, fromUtf8(code));
+        return valued.index;
+    };
+    const auto compute = [&]() -> Valued {
         CPolozka item;
         item.Kod = fromUtf8(code);
         item.setTypS(t);
         item.setDruhUlozeni(druh);
+        Valued valued;
+        const MissingValueReports::Gathering gathering(
+            m_state.missingValueReports,
+            [&valued](const QString&, const QString& part, const QString&) { valued.missingPart = part; });
         const auto value = item.DejHodnotu();
-        if (!value.ok()) {
-            // Counted at 0 so that the summary still adds up what could be valued; the operator is told why.
-            m_prompts.message(value.message(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
-            return m_into.valueIndex(Currency());
-        }
-        return m_into.valueIndex(value.value());
+        if (!value.ok())
+            valued.error = value.message();
+        valued.index = m_into.valueIndex(value.ok() ? value.value() : Currency());
+        return valued;
     };
     if (!ascii(code))
-        return compute();
+        return tell(compute());
     // The value reads the value field of the code's length, the first character (cheque series) and, for the
     // document kinds that value by them, the digits 13 to 15: a value kept for a plain file is never one of a
     // holiday file.
@@ -199,18 +214,51 @@ qint32 StoredCodeBooking::valueOf(int type, std::string_view code, quint32 file)
         m_key.append(part(code, 13, 3));
     }
     if (const auto it = m_valueByParts.find(m_key); it != m_valueByParts.end())
-        return it->second;
+        return tell(it->second);
     const std::string key = m_key;
-    const qint32 value = compute();
-    m_valueByParts.emplace(key, value);
-    return value;
+    const Valued valued = compute();
+    m_valueByParts.emplace(key, valued);
+    return tell(valued);
 }
 
-bool StoredCodeBooking::book(std::string_view code, quint32 file) {
+bool StoredCodeBooking::book(std::string_view code, quint32 file, std::optional<std::string_view> valueField) {
     const int type = typeOf(code, file);
     if (type < 0)
         return false;
-    m_into.add(type, code, file, valueOf(type, code, file));
+    if (code == m_noRead) {
+        m_into.add(type, code, file, valueOf(type, code, file));
+        return true;
+    }
+    // A statement line's value field is the key of its value: a month of statement lines holds few different ones.
+    if (valueField) {
+        m_fieldKey.assign(*valueField);
+        if (const auto it = m_valueByField.find(m_fieldKey); it != m_valueByField.end()) {
+            m_into.add(type, code, file, it->second);
+            return true;
+        }
+    }
+    std::optional<qint32> own;
+    const auto value = statementCodeValue(valueField, [&]() -> Result<Currency> {
+        own = valueOf(type, code, file);
+        return m_into.values()[size_t(*own)];
+    });
+    if (!value) {
+        // The statement does not say what the code was worth: the line is left out and told with the load.
+        const QString name = m_into.fileName(file);
+        m_refused.pridej(m_refused.chceText() ? QStringLiteral("Kód %1 nemá v poli hodnoty částku (%2). Soubor: %3")
+                                                    .arg(LongText::named(fromUtf8(code)),
+                                                         LongText::named(fromUtf8(*valueField)), name)
+                                              : QString(),
+                         name);
+        return false;
+    }
+    if (own) {
+        m_into.add(type, code, file, *own);
+        return true;
+    }
+    const qint32 index = m_into.valueIndex(value->value());
+    m_valueByField.emplace(m_fieldKey, index);
+    m_into.add(type, code, file, index);
     return true;
 }
 

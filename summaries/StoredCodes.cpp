@@ -131,12 +131,10 @@ quint32 StoredCodes::addFile(const QString& name, DocumentKind druh) {
 }
 
 qint32 StoredCodes::valueIndex(Currency value) {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (m_values[i] == value)
-            return qint32(i);
-    }
-    m_values.push_back(value);
-    return qint32(m_values.size() - 1);
+    const auto [at, added] = m_valueIndex.try_emplace(value.units(), qint32(m_values.size()));
+    if (added)
+        m_values.push_back(value);
+    return at->second;
 }
 
 void StoredCodes::reserve(qint64 bytes) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace trv {
@@ -177,6 +178,8 @@ private:
     std::vector<QString> m_files;
     std::vector<DocumentKind> m_fileKinds; // by file, beside m_files
     std::vector<Currency> m_values;
+    // Statement lines carry their own values, as many as a month's files hold: each found without a walk of them all.
+    std::unordered_map<qint64, qint32> m_valueIndex;
     std::vector<std::vector<Repeat>> m_setAside;
 };
 static_assert(sizeof(StoredCodes::Code) == 12);

@@ -151,10 +151,11 @@ TEST_F(DayTotalsTest, StoredCodesWithoutValueTableEntryCountAndSummariesAreNoDay
     ASSERT_TRUE(rows.ok()) << rows.message().toStdString();
     const std::vector<Row> expected = {row(1, kDay, 1300, 30000, 500, 725), row(2, kDay, 9990, 5000, 0, 8000)};
     EXPECT_EQ(rows.value(), expected);
-    // The code the table lacks counts at 0 and is reported once by its valuation; the reader is not stopped.
+    // The code the table lacks counts at 0 and is told in the day's one message, with the line no type recognises;
+    // the reader is not stopped.
     EXPECT_EQ(prompts.texts(),
-              (QStringList{QStringLiteral("Nebyla definována hodnota v tabulce hodnot pro TICKET Tabulka hodnota 22"),
-                           notRecognised()}));
+              (QStringList{notRecognised() + QStringLiteral("\nNebyla definována hodnota v tabulce hodnot pro TICKET "
+                                                            "Tabulka hodnota 22 (kódů započtených s hodnotou 0: 1).")}));
     EXPECT_EQ(reader.stops(), 0);
 }
 

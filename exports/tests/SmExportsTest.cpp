@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <set>
 #include <system_error>
 
 namespace trv::test {
@@ -375,24 +376,48 @@ TEST_F(CbaBatchTest, FailureKeepsTheOldBatchAndTheCounters) {
     EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
 }
 
-// The batch's three counters are written as one change after the batch: a configuration file with no room for all
-// three keeps all three as they were.
+// The batch and its three counters are one save: a configuration file with no room for the counters keeps all three
+// as they were, and the batch folder holds what it held before, the older batch of that name included.
 TEST_F(CbaBatchTest, CountersTheFileCannotTakeWholeStayAsTheyWere) {
     // A configuration larger than the batch, so that only its growth is held back.
     write(state->config.gIniSoubor(), read(state->config.gIniSoubor()) + "; " + QByteArray(100000, 'x') + "\r\n");
     const QByteArray before = read(state->config.gIniSoubor());
-    Status failed;
-    {
-        // Room for the first counter, not for the second.
-        const test::SmallFileSizeLimit limit(before.size() + 40);
-        ASSERT_TRUE(limit.set());
-        failed = cmdExportDel(*ctx, request());
+    const auto batch = data / "ZLO27D03.502";
+    for (const char* older : {"", "old batch"}) {
+        SCOPED_TRACE(older);
+        if (*older)
+            write(batch, older);
+        std::set<std::filesystem::path> names;
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            names.insert(e.path().filename());
+        Status failed;
+        {
+            // Room for the first counter, not for the second.
+            const test::SmallFileSizeLimit limit(before.size() + 40);
+            ASSERT_TRUE(limit.set());
+            failed = cmdExportDel(*ctx, request());
+        }
+        ASSERT_FALSE(failed.ok());
+        EXPECT_TRUE(failed.message().contains(native(state->config.gIniSoubor()))) << failed.message().toStdString();
+        EXPECT_TRUE(failed.message().contains(native(batch) + QStringLiteral(" proto nebyl uložen")))
+            << failed.message().toStdString();
+        EXPECT_TRUE(read(state->config.gIniSoubor()) == before);
+        EXPECT_EQ(counter("PoradiDavky"), QStringLiteral("-"));
+        EXPECT_EQ(counter("MesicDavky"), QStringLiteral("-"));
+        // The folder as it was: no batch, or the older one untouched, and nothing of the attempt beside it.
+        std::set<std::filesystem::path> after;
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            after.insert(e.path().filename());
+        after.erase("data.dbf"); // the scratch table of the period's sums
+        names.erase("data.dbf");
+        EXPECT_EQ(after, names);
+        if (*older)
+            EXPECT_EQ(read(batch), QByteArray(older));
+        else
+            EXPECT_FALSE(std::filesystem::exists(batch));
+        ASSERT_EQ(prompts.records().size(), 1u);
+        prompts = ScriptedPrompts();
     }
-    ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.message().contains(native(state->config.gIniSoubor()))) << failed.message().toStdString();
-    EXPECT_TRUE(read(state->config.gIniSoubor()) == before);
-    EXPECT_EQ(counter("PoradiDavky"), QStringLiteral("-"));
-    EXPECT_EQ(counter("MesicDavky"), QStringLiteral("-"));
 }
 
 // A typed counter or note with a character its file lacks is refused naming its box, before anything is written: no
@@ -486,17 +511,17 @@ TEST_F(CbaBatchTest, AFailedWriteNamesTheFileAndItsCauseOnce) {
                                  QStringLiteral("150115.vyc"), QStringLiteral("data.dbf")}));
 }
 
-TEST_F(SmExportsTest, EuroModeValuesStoredCodesByTheirTypeAndAMissingValueCountsZero) {
+// In EUR mode too a statement line's code counts at the value the line states (its receipt valued it, 0 where the
+// table lacked it): nothing is valued again, so nothing is told but the file written.
+TEST_F(SmExportsTest, EuroModeTakesTheValuesTheStatementsState) {
     write(home / "TypStrav.ini", "[TYPY]\r\nPocet=1\r\n[TYP1]\r\nNazev=Gama\r\nDelka=8\r\nPozCastka=1\r\n"
                                  "DelkaCastka=1\r\nKoefCastka=1\r\nTabulkaHodnot=Hodnoty.ini\r\n");
     write(home / "Hodnoty.ini", "[Hodnoty]\r\nPocet=1\r\nHodnota1=1:100\r\n");
     state->sw.gFEuro = true;
-    vyc("150110_101_OP1_1.vyc", {{QStringLiteral("10000001"), "55,00"}, {QStringLiteral("90000002"), "55,00"}});
+    vyc("150110_101_OP1_1.vyc", {{QStringLiteral("10000001"), "100,00"}, {QStringLiteral("90000002"), "0,00"}});
     ASSERT_TRUE(exportPocetSM(*ctx, january10to12()).ok());
     EXPECT_EQ(read(exp / "20150121.exp"), lines({"101;100;2;100;2"}));
-    // The operator hears once of the code the table lacks, then of the file written.
-    ASSERT_EQ(prompts.records().size(), 2u);
-    EXPECT_TRUE(prompts.records()[0].text.contains(QLatin1String("Gama")));
+    EXPECT_EQ(prompts.records().size(), 1u);
 }
 
 // A statement file whose name another machine wrote in Windows-1250 (the operator "é" as the byte 0xE9, no valid

@@ -24,7 +24,7 @@ TEST_F(SmScanReadingTest, AFileIsReadInTheEncodingOfItsWholeBytesWhereverItsFirs
     write(home / "TRV7300.ini", "[Data]\r\nDir=data\r\nExpTxtSeparator=\xC4\xB9\xC2\xA4\r\n");
     auto types = newPeriod();
     const SmScanRequest request{QDate(2015, 1, 10), QDate(2015, 1, 12), {}, {}, false, nullptr};
-    const SmScanVariant variant{SmScanVariant::Columns::PerType, SmScanVariant::Value::Field, false, false};
+    const SmScanVariant variant{SmScanVariant::Columns::PerType, false, false};
     constexpr int kLines = 25000;
     for (const TextEncoding enc : {TextEncoding::Windows1250, TextEncoding::Utf8}) {
         SCOPED_TRACE(int(enc));
@@ -54,7 +54,7 @@ TEST_F(SmScanReadingTest, AFileIsReadInTheEncodingOfItsWholeBytesWhereverItsFirs
 TEST_F(SmScanReadingTest, ALoneCrEndsARecordInPiecesOfAnySize) {
     write(home / "TRV7300.ini", "[Data]\r\nDir=data\r\nExpTxtSeparator=;\r\n");
     auto types = newPeriod();
-    const SmScanVariant variant{SmScanVariant::Columns::PerType, SmScanVariant::Value::Field, false, false};
+    const SmScanVariant variant{SmScanVariant::Columns::PerType, false, false};
     QByteArray file;
     const char* ends[] = {"\r", "\r\n", "\r", "\n", "\r\r", "\r"};
     for (int i = 0; i < 6; ++i)
@@ -77,38 +77,44 @@ TEST_F(SmScanReadingTest, ALoneCrEndsARecordInPiecesOfAnySize) {
 // file, counts its thousands whatever receipt runs now, as the value field its save wrote does. A statement file
 // without a kept kind (saved before kinds were kept, or by another program) is plain where the scan values codes,
 // and its value field stays what it says.
-TEST_F(SmScanReadingTest, ACodesOwnValueIsTheOneItsReceiptGaveIt) {
+// A statement line's code is worth what the line's value field says, whatever kind is kept beside the file (or none,
+// as for a statement saved before kinds were kept); only a line without a value field is valued by its code and the
+// kept kind.
+TEST_F(SmScanReadingTest, ACodeIsWorthWhatItsStatementLineSays) {
     // Kappa: 18 characters, 200 in characters 16 to 18, 2 thousand in characters 13 to 15.
     write(home / "TypStrav.ini",
           QByteArray(kTypes).replace("Pocet=5", "Pocet=6") +
               "[TYP6]\r\nNazev=Kappa Dovolena\r\nDelka=18\r\nPozCastka=16\r\nDelkaCastka=3\r\nKoefCastka=1\r\n");
     const auto file = data / "150110_101_OP1_1.vyc";
-    write(file, lines({"150110;150110;101;6;810000000000002200;2000,00;OP1"}));
     state->gColStrav = newPeriod();
-    state->gColStrav->setDruhDokladu(DocumentKind::Dovolena); // the receipt running now
     const SmScanRequest request{QDate(2015, 1, 10), QDate(2015, 1, 12), {}, {}, false, nullptr};
     struct Case {
-        DocumentKind kept;
-        SmScanVariant::Value value;
+        std::optional<DocumentKind> kept;
+        const char* line;
         int sum;
     };
+    const char* withValue = "150110;150110;101;6;810000000000002200;2000,00;OP1";
+    const char* withoutValue = "150110;150110;101;6;810000000000002200";
     const Case cases[] = {
-        {DocumentKind::Dovolena, SmScanVariant::Value::Always, 2000},
-        {DocumentKind::Dovolena, SmScanVariant::Value::Field, 2000},
-        {DocumentKind::Faktura, SmScanVariant::Value::Always, 200},
-        {DocumentKind::Faktura, SmScanVariant::Value::Field, 2000},
+        {DocumentKind::Dovolena, withValue, 2000},
+        {DocumentKind::Faktura, withValue, 2000},
+        {std::nullopt, withValue, 2000},
+        {DocumentKind::Dovolena, withoutValue, 2000},
+        {std::nullopt, withoutValue, 200},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(textDruhuDokladu(c.kept).toStdString() +
-                     (c.value == SmScanVariant::Value::Always ? ", own" : ", field"));
-        ASSERT_TRUE(SavedReceiptKind::keep(file, c.kept).ok());
+        SCOPED_TRACE(std::string(c.line) + ", " + (c.kept ? textDruhuDokladu(*c.kept).toStdString() : "no kind"));
+        write(file, lines({c.line}));
+        // The plain kind is kept as none.
+        ASSERT_TRUE(SavedReceiptKind::keep(file, c.kept.value_or(DocumentKind::Faktura)).ok());
         auto types = newPeriod();
-        const SmScanVariant variant{SmScanVariant::Columns::PerType, c.value, false, false};
+        const SmScanVariant variant{SmScanVariant::Columns::PerType, false, false};
         const auto scan = scanStatementFiles(*state, prompts, types.get(), 6, request, variant);
         ASSERT_TRUE(scan.ok()) << scan.message().toStdString();
         ASSERT_EQ(scan.value().files.size(), 1u);
         EXPECT_EQ(scan.value().files[0].counts[5], 1);
         EXPECT_EQ(scan.value().files[0].sums[5], Currency::fromInt(c.sum));
+        EXPECT_EQ(scan.value().skippedLines, 0);
     }
 }
 
@@ -121,7 +127,7 @@ TEST_F(SmScanReadingTest, ALargeFileIsToldPieceByPieceAndACancelWithinItIsHeard)
         file += "150110;150110;101;1;" + code(10, 1000, i).toLatin1() + ";10,50;OP1\r\n";
     ASSERT_GT(file.size(), 3 * StatementLine::kPieceSize);
     write(data / "150110_101_OP1_1.vyc", file);
-    const SmScanVariant variant{SmScanVariant::Columns::PerType, SmScanVariant::Value::Field, false, false};
+    const SmScanVariant variant{SmScanVariant::Columns::PerType, false, false};
     const auto merged = data / "150115.vyc";
     struct Operation {
         const char* name;

@@ -146,7 +146,7 @@ TEST(DaySummaryTest, AnAmountAsWideAsItsFieldOrWiderKeepsABlankFromTheCountBefor
     ASSERT_TRUE(env.state.gColStrav->NactiINI().ok());
     env.write(QStringLiteral("150122_003_EF_1.vyc"),
               SummariesEnv::records(QStringLiteral("150122"), QStringLiteral("003"), QStringLiteral("EF"),
-                                    {SummariesEnv::gama("03", 1)}));
+                                    {SummariesEnv::gama("03", 1)}, QStringLiteral("99999999999,00")));
     DaySummary day(env.services());
     ASSERT_TRUE(day.vypocet({QDate(2015, 1, 22), {}, {}}).ok());
     const TypeChoice gama{false, QStringLiteral("Gama Jidlo")};

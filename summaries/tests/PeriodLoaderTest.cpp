@@ -3,6 +3,8 @@
 #include "core/SavedReceiptKind.h"
 #include "core/SharedHelpers.h"
 #include "summaries/DaySummary.h"
+#include "summaries/Deductions.h"
+#include "platform/Shell.h"
 #include "summaries/PeriodFileOps.h"
 #include "summaries/PeriodResult.h"
 #include "summaries/tests/SummariesFixture.h"
@@ -65,11 +67,13 @@ TEST(PeriodLoaderTest, ComputationBooksDropsRepeatsAndShowsTheResult) {
     EXPECT_EQ(codesOf(st.m_col, 0),
               (QStringList{SummariesEnv::alfa(50, 1), SummariesEnv::alfa(50, 2), SummariesEnv::alfa(100, 3)}));
     EXPECT_EQ(codesOf(st.m_col, 2), (QStringList{SummariesEnv::gama("01", 1), SummariesEnv::gama("03", 2)}));
-    // The code of no type stopped the reader and was reported; the missing value once; the load went on.
+    // The code of no type stopped the reader and was reported with the missing value in the load's one message; the
+    // load went on.
     EXPECT_EQ(env.reader.stops(), 1);
-    ASSERT_EQ(env.prompts.records().size(), 2u);
-    EXPECT_TRUE(env.prompts.records()[0].text.contains(QStringLiteral("hodnota 03")));
-    EXPECT_EQ(env.prompts.records()[1].icon, Prompts::Icon::Critical);
+    ASSERT_EQ(env.prompts.records().size(), 1u);
+    EXPECT_TRUE(env.prompts.records()[0].text.contains(QStringLiteral("XYZ"))) << env.prompts.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(env.prompts.records()[0].text.contains(QStringLiteral("hodnota 03 (kódů započtených s hodnotou 0: 1)")));
+    EXPECT_EQ(env.prompts.records()[0].icon, Prompts::Icon::Critical);
     EXPECT_EQ(sums, QStringLiteral("    Alfa = 200,00    Beta = 100,00    Gama = 75,50"));
     // The receipt's own collection is not touched.
     EXPECT_EQ(env.state.gColStrav->Item(1)->Polozky->count(), 0);
@@ -270,6 +274,8 @@ TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
          {QString(1024 * 1024, u'7')},
          QString(60, u'7') + QStringLiteral("… (délka 1048576 znaků)")},
         {"300 foreign codes", foreign, QStringLiteral("… a dalších 280 nerozpoznaných řádků.")},
+        {"300 foreign codes, their file", foreign,
+         QStringLiteral("Nerozpoznané řádky podle souborů: 150121_101_X_1.vyc (300).")},
     };
     for (const bool toLog : {false, true}) {
         for (const Case& c : cases) {
@@ -289,7 +295,8 @@ TEST(PeriodLoaderTest, RefusedCodesAreToldOnceEachByItsBeginningAndLength) {
             EXPECT_EQ(env.reader.stops(), 1);
             const QStringList told = toLog ? env.reader.logged() : env.prompts.texts().join(u'\n').split(u'\n');
             EXPECT_EQ(env.prompts.records().size(), toLog ? 0u : 1u);
-            EXPECT_LE(told.size(), 21);
+            // The first refused lines, the count of the others, and the file with its count.
+            EXPECT_LE(told.size(), 22);
             EXPECT_EQ(told.filter(c.named).size(), 1) << told.join(u'\n').left(2000).toStdString();
             for (const QString& line : told)
                 EXPECT_LT(line.size(), 300) << line.left(100).toStdString();
@@ -657,10 +664,12 @@ TEST(PeriodLoaderTest, ASumTheMoneyTypeCannotHoldEndsTheComputationNamingTheFile
         env.state.sw.gFVycetky = true;
         env.write(QStringLiteral("150115_001_AB_1.vyc"),
                   SummariesEnv::records(QStringLiteral("150115"), QStringLiteral("001"), QStringLiteral("AB"),
-                                        {SummariesEnv::gama("02", 1)}));
-        env.write(
-            QStringLiteral("150116_001_AB_1.vyc"),
-            SummariesEnv::records(QStringLiteral("150116"), QStringLiteral("001"), QStringLiteral("AB"), k.second));
+                                        {SummariesEnv::gama("02", 1)}, QStringLiteral("922337203685427,5807")));
+        // The statements say what the table says.
+        const bool gama = k.second.first().size() == 12;
+        env.write(QStringLiteral("150116_001_AB_1.vyc"),
+                  SummariesEnv::records(QStringLiteral("150116"), QStringLiteral("001"), QStringLiteral("AB"), k.second,
+                                        gama ? QStringLiteral("922337203685427,5807") : QString()));
         PeriodState st;
         const Status done = PeriodLoader(env.services()).vypocet(st, january());
         ASSERT_FALSE(done.ok());
@@ -674,7 +683,7 @@ TEST(PeriodLoaderTest, ASumTheMoneyTypeCannotHoldEndsTheComputationNamingTheFile
         // The day summary of the same codes ends alike.
         env.write(QStringLiteral("150116_001_AB_2.vyc"),
                   SummariesEnv::records(QStringLiteral("150116"), QStringLiteral("001"), QStringLiteral("AB"),
-                                        {SummariesEnv::gama("02", 1)}));
+                                        {SummariesEnv::gama("02", 1)}, QStringLiteral("922337203685427,5807")));
         DaySummary day(env.services());
         const Status daySum = day.vypocet({QDate(2015, 1, 16), {}, {}});
         ASSERT_FALSE(daySum.ok());
@@ -724,7 +733,9 @@ TEST(PeriodLoaderTest, StoredCodesAreValuedByTheKindKeptForTheirFileWhateverKind
                 env.write(name,
                           c.road == Road::StatementFile
                               ? SummariesEnv::records(QStringLiteral("150120"), QStringLiteral("101"),
-                                                      QStringLiteral("AB"), {kappa})
+                                                      QStringLiteral("AB"), {kappa},
+                                                      kept == DocumentKind::Faktura ? QStringLiteral("200,00")
+                                                                                    : QStringLiteral("2000,00"))
                           : c.road == Road::PackageFile ? QStringList{QStringLiteral("#1"), kappa}
                                                         : QStringList{kappa},
                           c.sub);
@@ -758,3 +769,71 @@ TEST(PeriodLoaderTest, StoredCodesAreValuedByTheKindKeptForTheirFileWhateverKind
         }
     }
 }
+
+namespace {
+
+// A file of 93 Gama codes whose value parts 07 to 99 the value table lacks (it knows 01 and 02) and one it knows: every
+// load that values stored codes counts them at 0 and tells them in its one message, naming the type and the parts
+// and counting the codes, with the lines it could not recognise, each file named with its count; then its result.
+TEST(PeriodLoaderTest, EveryLoadTellsWhatItCannotValueInOneMessage) {
+    QStringList unvalued;
+    for (int part = 7; part <= 99; ++part)
+        unvalued.append(SummariesEnv::gama(QStringLiteral("%1").arg(part, 2, 10, QChar(u'0')).toLatin1().constData(), 1));
+    struct Case {
+        const char* name;
+        bool statements; // statement lines without a value field (saved without values), else a cash-desk day file
+        std::function<Status(SummariesEnv&)> load;
+    };
+    const auto period = [](SummariesEnv& env) {
+        PeriodState st;
+        return PeriodLoader(env.services()).vypocet(st, january());
+    };
+    const auto duplicates = [](SummariesEnv& env) {
+        PeriodState st;
+        return PeriodLoader(env.services()).duplicity(st, january());
+    };
+    const auto tickets = [](SummariesEnv& env) {
+        PeriodState st;
+        return PeriodLoader(env.services()).stravenky(st, january());
+    };
+    const auto daySummary = [](SummariesEnv& env) {
+        DaySummary day(env.services());
+        return day.vypocet({QDate(2015, 1, 20), {}, {}});
+    };
+    const auto deductions = [](SummariesEnv& env) {
+        RecordingShell shell;
+        Deductions odvody(env.services(), shell);
+        return odvody.pripravOdvody(january(), {}, true);
+    };
+    const Case cases[] = {
+        {"period, day file", false, period},      {"period, statement file", true, period},
+        {"duplicates", false, duplicates},        {"ticket list", false, tickets},
+        {"day summary", true, daySummary},        {"deductions", true, deductions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummariesEnv env(kTexts);
+        env.state.sw.gFVycetky = c.statements;
+        const QStringList codes = QStringList{SummariesEnv::gama("01", 1)} + unvalued + QStringList{QStringLiteral("XYZ")};
+        QStringList lines;
+        for (const QString& code : codes)
+            lines.append(c.statements ? QStringLiteral("150120;150120;101;3;%1").arg(code) : code);
+        env.write(QString::fromLatin1(c.statements ? "150120_101_AB_1.vyc" : "150120101_1.txt"), lines);
+        // A second file with a line no type recognises: each file is named with its count.
+        env.write(QString::fromLatin1(c.statements ? "150120_102_AB_1.vyc" : "150120102_1.txt"),
+                  {c.statements ? QStringLiteral("150120;150120;102;3;QQQ") : QStringLiteral("QQQ")});
+
+        const Status done = c.load(env);
+        ASSERT_TRUE(done.ok()) << done.message().toStdString();
+        ASSERT_EQ(env.prompts.records().size(), 1u) << env.prompts.texts().join(u'\n').toStdString();
+        const QString told = env.prompts.records()[0].text;
+        EXPECT_TRUE(told.contains(QStringLiteral("Nebyla definována hodnota v tabulce hodnot pro Gama Jidlo hodnota 07, "
+                                                 "08, 09, 10")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("… a dalších 73 (kódů započtených s hodnotou 0: 93)."))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Nerozpoznané řádky podle souborů: ")) && told.contains(QStringLiteral(" (1), ")))
+            << told.toStdString();
+    }
+}
+
+} // namespace

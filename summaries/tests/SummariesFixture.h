@@ -92,11 +92,24 @@ struct SummariesEnv {
         EXPECT_TRUE(TextFiles::writeLines(folder / sub / name.toStdU16String(), lines).ok());
     }
     // Statement records of the default layout for the codes: today, receipt date, SM, type, code, value, operator.
-    static QStringList records(const QString& date, const QString& sm, const QString& oper, const QStringList& codes) {
+    // The value is the code's face value by the types above, as the statement of its receipt showed it (0,00 for a
+    // code of none of them, or one the table lacks), or `value` for each code when given.
+    static QStringList records(const QString& date, const QString& sm, const QString& oper, const QStringList& codes,
+                               const QString& value = {}) {
         QStringList lines;
         for (const QString& c : codes)
-            lines.append(QStringLiteral("%1;%1;%2;1;%3;0,00;%4").arg(date, sm, c, oper));
+            lines.append(QStringLiteral("%1;%1;%2;1;%3;%4;%5")
+                             .arg(date, sm, c, value.isEmpty() ? statedValue(c) : value, oper));
         return lines;
+    }
+    static QString statedValue(const QString& code) {
+        if (code.size() == 10 && (code.endsWith(u'7') || code.endsWith(u'8')))
+            return QStringLiteral("%1,00").arg(code.left(3).toInt());
+        if (code.size() == 12 && code.startsWith(QLatin1String("01")))
+            return QStringLiteral("75,50");
+        if (code.size() == 12 && code.startsWith(QLatin1String("02")))
+            return QStringLiteral("100,00");
+        return QStringLiteral("0,00");
     }
 
     QByteArray bytes(const std::filesystem::path& file) const {

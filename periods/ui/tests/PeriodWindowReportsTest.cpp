@@ -197,4 +197,93 @@ TEST(PeriodWindowReportsTest, EveryOutputNamesAndValuesItsBlocksByTheTypesWhoseC
     }
 }
 
+
+// A holiday statement saved before kinds were kept (no kept kind beside it) states its Kappa cheque at 2 000,00: every
+// output of the window that reads the period's statement files gives that figure, the screen, the prints and the
+// accounting file alike, and no reader values the code plain (200,00).
+TEST(PeriodWindowReportsTest, EveryReaderOfAStatementGivesTheFigureItStates) {
+    using Lines = std::function<QStringList(frmSoucVycObd&, Printer&, ReportsEnv&)>;
+    const auto click = [](frmSoucVycObd& w, const char* button) { child<QPushButton>(&w, button)->click(); };
+    const auto pane = [](frmSoucVycObd& w) { return simplified(child<QPlainTextEdit>(&w, "rtbVyc")->toPlainText().split(u'\n')); };
+    struct Case {
+        const char* name;
+        Lines run;
+        QStringList runs; // each a line of the output
+    };
+    const std::vector<Case> cases = {
+        {"Výpočet",
+         [&](frmSoucVycObd& w, Printer&, ReportsEnv&) {
+             click(w, "cmdVyp");
+             return pane(w);
+         },
+         {QStringLiteral("2000,00 1 2 000,00 Kč"), QStringLiteral("Celková částka: 2 575,50 Kč")}},
+        {"Tisk",
+         [&](frmSoucVycObd& w, Printer& printer, ReportsEnv&) {
+             click(w, "cmdVyp");
+             click(w, "cmdPrint");
+             return printer.printed().empty() ? QStringList() : simplified(printer.printed().back().textLines());
+         },
+         {QStringLiteral("Celková částka: 2 575,50 Kč")}},
+        {"Zobr. přehledu za SM",
+         [&](frmSoucVycObd& w, Printer&, ReportsEnv&) {
+             click(w, "cmbZobrPrehleduSm");
+             return pane(w);
+         },
+         {QStringLiteral("103 2 000,00 Kč"), QStringLiteral("Celkem 2 575,50 Kč")}},
+        {"Tisk přehledu za SM",
+         [&](frmSoucVycObd& w, Printer& printer, ReportsEnv& env) {
+             env.prompts.queueAnswer(Prompts::Answer::Yes);
+             click(w, "cmdPrintSM");
+             QStringList lines = printer.printed().empty() ? QStringList() : simplified(printer.printed().back().textLines());
+             return lines + QString::fromLatin1(env.bytes(env.folder / "uct" / "240205.uct")).split(QStringLiteral("\r\n"));
+         },
+         {QStringLiteral("103 0,00 Kč 0,00 Kč 0,00 Kč 2 000,00 Kč"), QStringLiteral("103;0;0;0;2000")}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ReportsEnv env(kTexts);
+        const auto types = TextFiles::readAll(env.folder / "TypStrav.ini");
+        ASSERT_TRUE(types.ok());
+        ASSERT_TRUE(TextFiles::writeAll(env.folder / "TypStrav.ini",
+                                        QString(types.value().text).replace(QStringLiteral("Pocet=3"), QStringLiteral("Pocet=4")) +
+                                            QStringLiteral("[TYP4]\r\nNazev=Kappa Dovolena\r\nDelka=18\r\nPozCastka=16\r\n"
+                                                           "DelkaCastka=3\r\nKoefCastka=1\r\nKodTypu=4\r\n"))
+                        .ok());
+        ASSERT_TRUE(env.state.gColStrav->NactiINI().ok());
+        env.write(QStringLiteral("240120_103_NOV_1.vyc"),
+                  {ReportsEnv::line("240120", "103", "4", QStringLiteral("810000000000002200"), "2000,00")});
+        Printer printer;
+        frmSoucVycObd w(env.services(), {{}, nullptr, &printer});
+        choosePeriod(&w);
+        const QStringList lines = k.run(w, printer, env);
+        for (const QString& line : k.runs)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\nmissing from\n" << lines.join(u'\n').toStdString();
+    }
+}
+
+// A cash-desk day file of 93 Gama codes whose value parts 07 to 99 the value table lacks: "Výpočet" tells them in one
+// message, the type, the parts and the number of codes counted at 0, and then shows the result.
+TEST(PeriodWindowReportsTest, ThePeriodTellsWhatItCannotValueOnceThenShowsTheResult) {
+    ReportsEnv env(kTexts);
+    env.state.sw.gFVycetky = false;
+    QStringList codes;
+    for (int part = 7; part <= 99; ++part)
+        codes.append(QStringLiteral("%1%2").arg(part, 2, 10, QChar(u'0')).arg(part, 10, 10, QChar(u'0')));
+    env.write(QStringLiteral("240110101_1.txt"), codes);
+    Printer printer;
+    frmSoucVycObd w(env.services(), {{}, nullptr, &printer});
+    choosePeriod(&w);
+    QString paneWhileTold = QStringLiteral("-");
+    env.prompts.setWhileOpen([&] { paneWhileTold = child<QPlainTextEdit>(&w, "rtbVyc")->toPlainText(); });
+    child<QPushButton>(&w, "cmdVyp")->click();
+    ASSERT_EQ(env.prompts.records().size(), 1u) << env.prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(env.prompts.texts()[0], QStringLiteral("Nebyla definována hodnota v tabulce hodnot pro Gama Jidlo hodnota 07, "
+                                                    "08, 09, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, "
+                                                    "25, 26, … a dalších 73 (kódů započtených s hodnotou 0: 93)."));
+    EXPECT_TRUE(paneWhileTold.isEmpty()) << paneWhileTold.toStdString();
+    const QStringList shown = simplified(child<QPlainTextEdit>(&w, "rtbVyc")->toPlainText().split(u'\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("0,00 93 0,00 Kč"))) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(w.stav().m_obdobiNacteno);
+}
+
 } // namespace
