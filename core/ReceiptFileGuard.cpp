@@ -1,8 +1,7 @@
 #include "core/ReceiptFileGuard.h"
 
 #include "core/AppState.h"
-#include "core/DayDataFiles.h"
-#include "core/SavedReceiptKind.h"
+#include "core/ReceiptFileSet.h"
 #include "platform/TextFiles.h"
 
 #include <algorithm>
@@ -79,11 +78,11 @@ std::vector<fs::path> ReceiptFileGuard::filesOf(const Receipt& receipt) {
     add(receipt.journalFile());
     add(receipt.balik.soubor);
     if (!receipt.soubor.empty()) {
-        add(DayDataFiles::statementFile(receipt.soubor));
-        fs::path summary = receipt.soubor;
-        add(summary.replace_extension(".TXT"));
-        add(packageFileBeside(receipt.soubor));
-        add(SavedReceiptKind::keptFile(receipt.soubor));
+        const ReceiptFileSet::Members set = ReceiptFileSet::of(receipt.soubor);
+        add(set.statement);
+        add(set.summary);
+        add(set.packages);
+        add(set.kind);
     }
     return files;
 }
