@@ -142,11 +142,15 @@ QString removeAll(const std::vector<fs::path>& files, const QString& made) {
            left.join(QStringLiteral("\r\n"));
 }
 
-std::optional<QByteArray> bytesOf(const fs::path& p) {
+// The bytes of a kept kind, nullopt when none is kept. One that cannot be read is an error: taken for none, the
+// receipt's codes would be valued plain under the new name.
+Result<std::optional<QByteArray>> kindBytesOf(const fs::path& p) {
     if (!isFile(p))
-        return std::nullopt;
+        return std::optional<QByteArray>();
     const Result<QByteArray> bytes = TextFiles::readBytes(p);
-    return bytes.ok() ? std::optional<QByteArray>(bytes.value()) : std::nullopt;
+    if (!bytes.ok())
+        return bytes.error();
+    return std::optional<QByteArray>(bytes.value());
 }
 
 // The checks of a move before anything is touched.
@@ -276,7 +280,10 @@ Result<Done> move(const fs::path& from, const fs::path& to, const Rewrites& rewr
     }
     // The kind: the target's packages keep theirs (the same, or the move was refused); else the target gets the
     // source's, or none. The source's stays while its packages hold it.
-    const std::optional<QByteArray> kind = bytesOf(source.kind);
+    const Result<std::optional<QByteArray>> kept = kindBytesOf(source.kind);
+    if (!kept.ok())
+        return kept.error();
+    const std::optional<QByteArray>& kind = kept.value();
     if (kind && !sourceHeld)
         oldOnes.push_back(source.kind);
 
@@ -324,7 +331,9 @@ Result<Done> copy(const fs::path& source, const fs::path& target, const ReceiptF
         return Done{target, {}};
     const Members m = of(target);
     const bool targetHeld = packagesKind(target).has_value();
-    const std::optional<QByteArray> kind = bytesOf(of(source).kind);
+    const Result<std::optional<QByteArray>> kind = kindBytesOf(of(source).kind);
+    if (!kind.ok())
+        return kind.error();
     const Status copied = guard.endingUnsaved(target, [&]() -> Status {
         Changes changes;
         const Result<QByteArray> bytes = TextFiles::readBytes(source);
@@ -333,7 +342,7 @@ Result<Done> copy(const fs::path& source, const fs::path& target, const ReceiptF
         if (Status s = changes.replace(target, bytes.value()); !s.ok())
             return s;
         if (!targetHeld) {
-            if (Status s = changes.replace(m.kind, kind); !s.ok()) {
+            if (Status s = changes.replace(m.kind, kind.value()); !s.ok()) {
                 changes.undo();
                 return s;
             }

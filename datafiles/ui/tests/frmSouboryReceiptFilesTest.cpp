@@ -457,29 +457,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "261214.druh", "<none>"}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
+// A delete with a folder in the place of the kept kind refuses before the day file goes.
+TEST_F(KindsInTheBrowser, ADeleteWithAFolderInTheSetRefusesBeforeAnythingGoes) {
+    std::filesystem::create_directories(data / "150121_001_01_1.druh" / "x");
+    auto w = openWith(std::nullopt);
+    choose(w.get(), QStringLiteral("150121_001_01_1.txt"));
+    const Snapshot before = snapshot();
+    run(w.get(), Op::Delete, "");
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].text,
+              QStringLiteral("Na místě souboru %1 je složka.").arg(dataPath("150121_001_01_1.druh")));
+}
+
 // A change of SM whose old kept kind cannot be removed (another user's file in a shared folder) once the new set
 // stands is told as made, naming that file, and the record of the unsaved receipt follows the file to its new name:
-// the next start offers it. A delete with a folder in the place of the kind refuses before the day file goes.
-TEST_F(KindsInTheBrowser, AChangeMadeIsToldMadeAndAFolderInTheSetStopsADeleteBeforeAnythingGoes) {
+// the next start offers it.
+TEST_F(KindsInTheBrowser, AChangeOfSmMadeIsToldMadeAndTheRecordFollows) {
     writeData("261209_044_01_1.druh", "[Prijem]\r\nTypSeku=Darkove\r\n");
     const std::filesystem::path oldDay = data / "261209_044_01_1.txt";
     const std::filesystem::path newDay = data / "261209_022_01_1.txt";
     ReceiptRecord::Entry entry = test::unsavedSmReceipt(oldDay, QStringLiteral("044"));
     ASSERT_TRUE(ReceiptRecord::receiptStarted(home, entry, QByteArray()).ok());
-    {
-        std::filesystem::create_directories(data / "150121_001_01_1.druh" / "x");
-        auto w = openWith(std::nullopt);
-        choose(w.get(), QStringLiteral("150121_001_01_1.txt"));
-        const Snapshot before = snapshot();
-        run(w.get(), Op::Delete, "");
-        EXPECT_EQ(snapshot(), before);
-        ASSERT_EQ(prompts.records().size(), 1u);
-        EXPECT_EQ(prompts.records()[0].text,
-                  QStringLiteral("Na místě souboru %1 je složka.").arg(dataPath("150121_001_01_1.druh")));
-    }
     if (geteuid() != 0)
         GTEST_SKIP() << "another user's file in a shared folder needs root to set up";
-    prompts = ScriptedPrompts();
     namespace fs = std::filesystem;
     for (const auto& e : fs::recursive_directory_iterator(home)) {
         // The data folder stays root's: a shared folder whose owner is neither user.
