@@ -454,8 +454,10 @@ Result<std::filesystem::path> keepAndEmptyBarcode(const std::filesystem::path& b
     // shares its name and so its kept kind: while it holds packages, their kind stays, and the kept codes take a copy.
     Status kind = Status::success();
     if (SavedReceiptKind::heldByPackages(barcodeFile)) {
-        if (!kept.empty())
-            kind = SavedReceiptKind::keep(kept, SavedReceiptKind::of(barcodeFile));
+        if (!kept.empty()) {
+            const Result<DocumentKind> druh = SavedReceiptKind::of(barcodeFile);
+            kind = druh.ok() ? SavedReceiptKind::keep(kept, druh.value()) : Status(druh.error());
+        }
     } else {
         kind = kept.empty() ? SavedReceiptKind::removed(barcodeFile) : SavedReceiptKind::renamed(barcodeFile, kept);
     }

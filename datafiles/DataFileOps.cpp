@@ -424,7 +424,10 @@ Status ulozJako(const fs::path& source, const fs::path& target, const ReceiptFil
     // A copy onto itself changes nothing: the file still holds what it held, an unsaved receipt too.
     if (TextFiles::sameFile(source, target))
         return Status::success();
-    const DocumentKind druh = SavedReceiptKind::of(source);
+    const Result<DocumentKind> kept = SavedReceiptKind::of(source);
+    if (!kept.ok())
+        return Status(kept.error());
+    const DocumentKind druh = kept.value();
     // Replaced by another file's codes, the target no longer holds an unsaved receipt it held.
     if (Status copied = receipts.endingUnsaved(target, [&] { return TextFiles::copy(source, target, true); });
         !copied.ok())

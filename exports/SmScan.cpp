@@ -174,7 +174,11 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
         const auto inFile = [&] { return goOn(qint64(f)); };
         SmFileSums& row = taken[f].row;
         const QString& name = row.file;
-        const DocumentKind druh = ownValues ? SavedReceiptKind::of(taken[f].path) : DocumentKind::Faktura;
+        const Result<DocumentKind> kept =
+            ownValues ? SavedReceiptKind::of(taken[f].path) : Result<DocumentKind>(DocumentKind::Faktura);
+        if (!kept.ok())
+            return kept.error();
+        const DocumentKind druh = kept.value();
         qint64 skipped = 0;
         Currency pouk;
         std::optional<Error> failed;

@@ -249,7 +249,7 @@ TEST_F(UnfinishedReceiptTest, TheKindKeptBesideBarcodeTxtFollowsItsCodes) {
                 ASSERT_TRUE(start());
                 ASSERT_TRUE(logic().receipt().receiving());
                 EXPECT_EQ(fileBytes(barcode), QByteArray());
-                EXPECT_EQ(SavedReceiptKind::of(dataFolder / "Barcode.bal"),
+                EXPECT_EQ(SavedReceiptKind::of(dataFolder / "Barcode.bal").value(),
                           packages ? DocumentKind::Dovolena : DocumentKind::Faktura);
                 const std::filesystem::path keptKind = dataFolder / "Barcode_20261210_090503.druh";
                 EXPECT_EQ(TextFiles::exists(keptKind), codes);
