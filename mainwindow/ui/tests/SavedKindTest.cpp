@@ -264,15 +264,18 @@ protected:
     }
     // "Ukončení příjmu" with the closing window answered by `answer`; the statement it showed.
     QString endThrough(const std::function<void(QWidget*)>& answer) {
-        QString statement;
-        modals.on(QStringLiteral("frmUkonceniPr"), [&](QWidget* window) {
-            statement = child<QPlainTextEdit>(window, "rtbTextSouc")->toPlainText();
+        auto statement = std::make_shared<QString>();
+        modals.on(QStringLiteral("frmUkonceniPr"), [statement, answer](QWidget* window) {
+            *statement = child<QPlainTextEdit>(window, "rtbTextSouc")->toPlainText();
             answer(window);
             if (window->isVisible())
                 static_cast<QDialog*>(window)->done(QDialog::Rejected);
         });
         clickMenu(4);
-        return statement;
+        // A closing window a later step opens (the program closed over a running receipt) is left, not answered.
+        modals.on(QStringLiteral("frmUkonceniPr"),
+                  [](QWidget* window) { static_cast<QDialog*>(window)->done(QDialog::Rejected); });
+        return *statement;
     }
     void closeProgram() {
         if (!program)
@@ -343,7 +346,9 @@ TEST_P(EndRoadKindTest, TheDaysRowIsTheSumOfTheStatementsWhateverEndedTheHoliday
             prompts().queueAnswer(Prompts::Answer::No);
             child<QPushButton>(window, "btnVen")->click();
         });
+        // The discarded receipt's file goes with its kind: nothing at the name values a next receipt's codes.
         EXPECT_FALSE(TextFiles::exists(dataFolder / "261210101_1.txt"));
+        EXPECT_FALSE(TextFiles::exists(dataFolder / "261210101_1.druh"));
         break;
     }
     if (end != End::ModeWithoutSave && end != End::KillThenNo) {
