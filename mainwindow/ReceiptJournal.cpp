@@ -41,7 +41,21 @@ Status ReceiptJournal::keepKind(const Receipt& receipt) {
     // A receipt without a file has no codes to value.
     if (receipt.soubor.empty() || receipt.safeBag())
         return Status::success();
-    const Status kept = SavedReceiptKind::keep(receipt.soubor, receipt.druh);
+    const Status kept = [&]() -> Status {
+        // The packages of the package file beside it share the kept kind: it is theirs, and a receipt of another
+        // kind would change their values or have its own codes valued by theirs.
+        if (!SavedReceiptKind::heldByPackages(receipt.soubor))
+            return SavedReceiptKind::keep(receipt.soubor, receipt.druh);
+        const Result<DocumentKind> held = SavedReceiptKind::of(receipt.soubor);
+        if (!held.ok())
+            return Status(held.error());
+        if (held.value() == receipt.druh)
+            return Status::success();
+        return Status::fail(QStringLiteral("Soubor balíčků %1 vedle něj obsahuje balíčky dokladu druhu %2 a sdílí s ním "
+                                           "uložený druh dokladu.")
+                                .arg(TextFiles::toQString(packageFileBeside(receipt.soubor)),
+                                     textDruhuDokladu(held.value())));
+    }();
     if (kept.ok())
         return kept;
     // The start made the file for this receipt alone: left empty, it would only block its name.

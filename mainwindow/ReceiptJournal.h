@@ -51,9 +51,9 @@ public:
     //
     // The receipt's document kind is kept beside its file (SavedReceiptKind) before anything else, so that whatever
     // ends the receipt (a save, an export, the end of a mode without a save, a kill) leaves its codes with the kind
-    // that values them: no end remembers it. A kind kept at the name by files that are gone goes; the packages of
-    // a package file beside it share it, and a start of another kind into them is refused before this. When the
-    // kind cannot be kept, nothing starts: the error names the file, and an empty file the start made goes.
+    // that values them: no end remembers it. A kind kept at the name by files that are gone goes. The packages of
+    // a package file beside it share it: a receipt of another kind is refused, naming that file. When the kind
+    // cannot be kept, nothing starts: the error names the file, and an empty file the start made goes.
     Status begin(Receipt receipt);
     // The receipt was saved or discarded: nothing more is written, and a day file's receipt leaves nothing
     // unfinished. A safe-bag receipt that read codes but whose list was not written stays told, with its file; so

@@ -149,7 +149,8 @@ TEST_F(ReceiptJournalTest, TheReceiptsKindStandsBesideItsFileFromItsStartToItsDi
     }
 
     std::error_code ec;
-    std::filesystem::remove(kept, ec);
+    for (const auto& f : {kept, packageFileBeside(file)})
+        std::filesystem::remove(f, ec);
     ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
     std::filesystem::create_directory(kept);
     Receipt receipt = intoFile(file, true);
@@ -161,6 +162,18 @@ TEST_F(ReceiptJournalTest, TheReceiptsKindStandsBesideItsFileFromItsStartToItsDi
     EXPECT_FALSE(journal.active());
     EXPECT_FALSE(TextFiles::exists(file));
     EXPECT_FALSE(TextFiles::exists(ReceiptRecord::recordFile(rig.root)));
+
+    // A plain receipt into a new file beside holiday packages: their kind stays, and nothing starts.
+    std::filesystem::remove(kept, ec);
+    ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
+    ASSERT_TRUE(TextFiles::writeBytes(packageFileBeside(file), "#1\r\n0120012345\r\n").ok());
+    ASSERT_TRUE(SavedReceiptKind::keep(file, DocumentKind::Dovolena).ok());
+    const Status refused = journal.begin(intoFile(file, true));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains(TextFiles::toQString(packageFileBeside(file)))) << refused.message().toStdString();
+    EXPECT_FALSE(journal.running());
+    EXPECT_FALSE(TextFiles::exists(file));
+    EXPECT_EQ(SavedReceiptKind::of(file).value(), DocumentKind::Dovolena);
 }
 
 // A receipt a kill cut short, taken up again (its file rewritten whole, in type order, as when codes leave memory)

@@ -247,7 +247,14 @@ TEST_F(UnfinishedReceiptTest, TheKindKeptBesideBarcodeTxtFollowsItsCodes) {
                 else
                     modals.on(QStringLiteral("frmPrijem"), startBarcode());
                 ASSERT_TRUE(start());
-                ASSERT_TRUE(logic().receipt().receiving());
+                // A plain receipt into the file whose kind the holiday packages beside it hold is not started: the
+                // kind stays theirs, and the operator is told which package file holds it.
+                EXPECT_EQ(logic().receipt().receiving(), !packages);
+                if (packages) {
+                    EXPECT_TRUE(prompts().texts().join(u'\n').contains(
+                        TextFiles::toQString(dataFolder / "Barcode.bal")))
+                        << prompts().texts().join(u'\n').toStdString();
+                }
                 EXPECT_EQ(fileBytes(barcode), QByteArray());
                 EXPECT_EQ(SavedReceiptKind::of(dataFolder / "Barcode.bal").value(),
                           packages ? DocumentKind::Dovolena : DocumentKind::Faktura);
