@@ -88,14 +88,9 @@ bool UlozeniPrijmu::uloz(const std::filesystem::path& dayFile) {
 
 bool UlozeniPrijmu::ulozVse(const std::filesystem::path& dayFile) {
     CColStrav& types = *m_state.gColStrav;
-    // The document kind that values the receipt's codes is kept beside its files before they are written, so that
-    // no reader (the day totals below among them) finds the saved codes without it. Not kept, nothing is saved:
-    // every later reader would value the codes plain. The file on disk holds this receipt's codes either way
-    // (the receipt's journal writes them as they come), so a day file that fails below leaves the kind right.
-    if (Status kept = SavedReceiptKind::keep(dayFile, m_receipt.druh); !kept.ok()) {
-        hlasChybuUlozeni(kept.error());
-        return false;
-    }
+    // The document kind that values the receipt's codes stands beside its file since the receipt started
+    // (ReceiptJournal::begin): the day totals below and every later reader find it, and a save that fails leaves
+    // it as the start left it.
     // The codes are on disk before any export runs: an export that fails can never cost the receipt its codes.
     if (Status written = zapisDenniSoubor(dayFile, m_receipt.nezauctovane, types); !written.ok()) {
         hlasChybuUlozeni(written.error());

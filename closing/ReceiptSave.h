@@ -14,8 +14,8 @@ struct AppState;
 class Clock;
 class Prompts;
 
-// Saving a closed receipt (the closing window's save): the receipt's document kind beside its files
-// (SavedReceiptKind), then the day data file, complete or not at all; then, with the day data file safe, the
+// Saving a closed receipt (the closing window's save): the day data file, complete or not at all (the receipt's
+// document kind stands beside it since its start, SavedReceiptKind); then, with the day data file safe, the
 // per-company exports, and in statement mode the statement file and (depot mode) the rows of `tickets`, else the
 // receipt's day totals in exp_data. Every failure is reported with the closing window's messages and leaves the day
 // data file as written; every confirmation follows a write that succeeded.

@@ -429,8 +429,12 @@ Status Booking::zauctujUlozenySoubor(const std::filesystem::path& file, Nerozpoz
         return Status(lines.error());
     const KindRestore restore{m_druhKodu};
     // Each file's codes are worth what its own receipt made them: the receipts of one cash desk and day may be of
-    // different kinds, and none of them is the kind of whoever reads them now.
-    ocenujDruhem(SavedReceiptKind::of(file));
+    // different kinds, and none of them is the kind of whoever reads them now. A kind that cannot be read stops the
+    // reading as a file that cannot be read does.
+    const Result<DocumentKind> druh = SavedReceiptKind::of(file);
+    if (!druh.ok())
+        return Status(druh.error());
+    ocenujDruhem(druh.value());
     for (const QString& line : lines.value()) {
         const auto booked = PridejUlozenyKod(line, 1, file);
         if (!booked.ok())
@@ -465,7 +469,10 @@ Status Booking::nactiPosledniBalik(const QString& balik, int tyden, bool maxVycV
                 return Status::fail(QStringLiteral("Načtení posledního balíku: %1").arg(lines.message()));
             // The receipts of a month are of different kinds: each file's codes are worth what its own receipt
             // made them, whatever the kind of the receipt that starts now.
-            ocenujDruhem(SavedReceiptKind::of(file));
+            const Result<DocumentKind> druh = SavedReceiptKind::of(file);
+            if (!druh.ok())
+                return Status::fail(QStringLiteral("Načtení posledního balíku: %1").arg(druh.message()));
+            ocenujDruhem(druh.value());
             for (const QString& raw : lines.value()) {
                 const QString line = raw.trimmed();
                 if (line.isEmpty())

@@ -57,13 +57,21 @@ QString kindText(DocumentKind druh) {
 
 // Why the codes of `source`, of kind `druh`, cannot stand under `target`: the packages there share the target's
 // kept kind, and it is another.
-QString kindConflict(const fs::path& source, DocumentKind druh, const fs::path& target) {
-    const auto held = packagesKind(target);
-    if (!held || *held == druh)
+QString kindConflict(const fs::path& source, const fs::path& target) {
+    const Result<std::optional<DocumentKind>> held = packagesKind(target);
+    if (!held.ok())
+        return held.message();
+    if (!held.value())
+        return {};
+    const Result<DocumentKind> kept = kindOf(source);
+    if (!kept.ok())
+        return kept.message();
+    const DocumentKind druh = kept.value();
+    if (*held.value() == druh)
         return {};
     return QStringLiteral("Balíčky v souboru %1 jsou druhu %2, soubor %3 je druhu %4: pod jménem %5 by jeden z nich "
                           "byl oceněn druhem druhého.")
-        .arg(shown(of(target).packages), kindText(*held), shown(source), kindText(druh), shown(target));
+        .arg(shown(of(target).packages), kindText(*held.value()), shown(source), kindText(druh), shown(target));
 }
 
 // Every change made so far, taken back in reverse order when a later step fails.
@@ -173,7 +181,7 @@ QString moveChecks(const Members& from, const Members& to) {
     for (const fs::path& p : {from.kind, to.kind})
         if (const QString why = notAFile(p); !why.isEmpty())
             return why;
-    return kindConflict(from.file, kindOf(from.file), to.file);
+    return kindConflict(from.file, to.file);
 }
 
 } // namespace
@@ -191,14 +199,17 @@ Members of(const fs::path& file) {
     return m;
 }
 
-DocumentKind kindOf(const fs::path& file) {
+Result<DocumentKind> kindOf(const fs::path& file) {
     return SavedReceiptKind::of(file);
 }
 
-std::optional<DocumentKind> packagesKind(const fs::path& file) {
+Result<std::optional<DocumentKind>> packagesKind(const fs::path& file) {
     if (!SavedReceiptKind::heldByPackages(file))
-        return std::nullopt;
-    return kindOf(file);
+        return std::optional<DocumentKind>();
+    const Result<DocumentKind> kept = kindOf(file);
+    if (!kept.ok())
+        return kept.error();
+    return std::optional<DocumentKind>(kept.value());
 }
 
 QString removeRefusal(const fs::path& file, const ReceiptFileGuard& guard) {
@@ -222,7 +233,7 @@ Result<Done> remove(const fs::path& file, const ReceiptFileGuard& guard) {
             return s;
         std::vector<fs::path> rest{m.statement, m.summary};
         // A kind left behind would value the next receipt saved under this name; the packages keep theirs.
-        if (!packagesKind(m.file))
+        if (!SavedReceiptKind::heldByPackages(m.file))
             rest.push_back(m.kind);
         note = removeAll(rest, QStringLiteral("Soubor %1 byl smazán").arg(shown(m.file)));
         return Status::success();
@@ -251,8 +262,8 @@ Result<Done> move(const fs::path& from, const fs::path& to, const Rewrites& rewr
         return Error{0, why};
     const Members source = of(from);
     const Members target = of(to);
-    const bool sourceHeld = packagesKind(from).has_value();
-    const bool targetHeld = packagesKind(to).has_value();
+    const bool sourceHeld = SavedReceiptKind::heldByPackages(from);
+    const bool targetHeld = SavedReceiptKind::heldByPackages(to);
     const auto entry = guard.recorded(from);
 
     Changes changes;
@@ -320,7 +331,7 @@ QString copyRefusal(const fs::path& source, const fs::path& target, const Receip
     for (const fs::path& p : {m.file, m.kind})
         if (const QString why = notAFile(p); !why.isEmpty())
             return why;
-    return kindConflict(source, kindOf(source), target);
+    return kindConflict(source, target);
 }
 
 Result<Done> copy(const fs::path& source, const fs::path& target, const ReceiptFileGuard& guard) {
@@ -330,7 +341,7 @@ Result<Done> copy(const fs::path& source, const fs::path& target, const ReceiptF
     if (TextFiles::sameFile(source, target))
         return Done{target, {}};
     const Members m = of(target);
-    const bool targetHeld = packagesKind(target).has_value();
+    const bool targetHeld = SavedReceiptKind::heldByPackages(target);
     const Result<std::optional<QByteArray>> kind = kindBytesOf(of(source).kind);
     if (!kind.ok())
         return kind.error();

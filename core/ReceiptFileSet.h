@@ -37,9 +37,9 @@ struct Members {
 Members of(const std::filesystem::path& file);
 
 // The kind kept for the receipt of `file`: the one place this unit reads it.
-DocumentKind kindOf(const std::filesystem::path& file);
-// The kind of the packages beside `file`: nullopt when its package file holds none.
-std::optional<DocumentKind> packagesKind(const std::filesystem::path& file);
+Result<DocumentKind> kindOf(const std::filesystem::path& file);
+// The kind of the packages beside `file`: nullopt when its package file holds none; an error when it cannot be read.
+Result<std::optional<DocumentKind>> packagesKind(const std::filesystem::path& file);
 
 // What an operation did. `note`, when not empty, says that the operation was made but a file of the old set could
 // not be removed, naming it: the operator removes it by hand.

@@ -474,7 +474,7 @@ Result<std::filesystem::path> keepAndEmptyBarcode(const std::filesystem::path& b
         // not take the kind of codes no longer in it, nor a save of it replace their statement file.
         if (const Status moved = ReceiptFileSet::putAside(barcodeFile, kept); !moved)
             return moved.error();
-    } else if (!ReceiptFileSet::packagesKind(barcodeFile)) {
+    } else if (!SavedReceiptKind::heldByPackages(barcodeFile)) {
         // No codes to keep: a kind left by them would value the next receipt into the file; the packages beside it
         // share it and keep theirs.
         if (const Status gone = SavedReceiptKind::removed(barcodeFile); !gone)

@@ -1,7 +1,10 @@
 #include "core/SavedReceiptKind.h"
 
 #include "core/Receipt.h"
-#include "platform/ProfileFile.h"
+#include "platform/IniDocument.h"
+#include "platform/LongText.h"
+#include "platform/SystemErrors.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
 
 #include <QString>
@@ -27,12 +30,39 @@ bool isKeptFile(const fs::path& file) {
     return TextFiles::toQString(file.extension()).compare(QLatin1String(kExtension), Qt::CaseInsensitive) == 0;
 }
 
-DocumentKind of(const fs::path& storedFile) {
+Result<DocumentKind> of(const fs::path& storedFile) {
     const fs::path kept = keptFile(storedFile);
+    const auto unreadable = [&](const QString& cause) {
+        return Error{0, QStringLiteral("Druh dokladu uložený v souboru %1 nelze přečíst: %2")
+                            .arg(TextFiles::toQString(kept), cause)};
+    };
     std::error_code ec;
-    if (!fs::is_regular_file(kept, ec))
+    const fs::file_status status = fs::status(kept, ec);
+    // Only a kind that is not there at all is the plain kind.
+    if (status.type() == fs::file_type::not_found)
         return DocumentKind::Faktura;
-    return druhDokladuZTextu(ProfileFile::read(kept, kSection, kKey, kDruhFaktura));
+    if (ec)
+        return unreadable(SystemErrors::describe(ec));
+    if (status.type() != fs::file_type::regular)
+        return unreadable(status.type() == fs::file_type::directory ? QStringLiteral("je to složka, ne soubor")
+                                                                    : QStringLiteral("není to soubor"));
+    const Result<QByteArray> bytes = TextFiles::readBytes(kept);
+    if (!bytes.ok())
+        return unreadable(bytes.message());
+    const QString text = decodeText(bytes.value()).text;
+    if (text.contains(QChar(0)))
+        return unreadable(QStringLiteral("obsahuje znak NUL"));
+    const std::optional<QString> value = IniDocument::fromText(text).value(kSection, kKey);
+    if (!value)
+        return unreadable(QStringLiteral("neobsahuje klíč %1 v sekci [%2]").arg(kKey, kSection));
+    // The writer writes a kind's own text: any other text names no kind, and the plain kind keeps no file.
+    for (const DocumentKind druh :
+         {DocumentKind::Dobropis, DocumentKind::Dovolena, DocumentKind::Darkove, DocumentKind::Uni})
+        if (*value == textDruhuDokladu(druh))
+            return druh;
+    if (*value == kDruhFaktura)
+        return DocumentKind::Faktura;
+    return unreadable(QStringLiteral("neznámý druh dokladu „%1“").arg(LongText::named(*value)));
 }
 
 Status keep(const fs::path& storedFile, DocumentKind druh) {

@@ -14,7 +14,8 @@ namespace trv {
 // statement file and its package file, which share the name (a safe-bag list keeps one of its own name). No
 // listing of day, statement or package files takes it. A plain receipt (Faktura) keeps none: a file without one,
 // saved before kinds were kept or by another program, is valued plain. A reader values each stored code by the
-// kind kept for its file (CPolozka::setDruhUlozeni), never by the kind of a receipt running meanwhile.
+// kind kept for its file (CPolozka::setDruhUlozeni), never by the kind of a receipt running meanwhile. A kept kind
+// that cannot be read is no plain kind: the reader refuses the file, as it refuses a file it cannot read.
 namespace SavedReceiptKind {
 
 inline constexpr const char* kExtension = ".druh";
@@ -24,8 +25,10 @@ std::filesystem::path keptFile(const std::filesystem::path& storedFile);
 // Whether `file` is such a file.
 bool isKeptFile(const std::filesystem::path& file);
 
-// The kind the receipt of `storedFile` was saved with; Faktura when none is kept or it cannot be read.
-DocumentKind of(const std::filesystem::path& storedFile);
+// The kind the receipt of `storedFile` was saved with; Faktura when none is kept (no such file). A kept kind that
+// cannot be read (not readable, not a file, no known kind in it, a NUL in it) is an error naming the file and the
+// cause: a guess would value the receipt's codes wrong without a word.
+Result<DocumentKind> of(const std::filesystem::path& storedFile);
 
 // Keeps `druh` for the receipt saved into `storedFile`: written whole through a temporary file, or, for the plain
 // kind, removed. An error names the file and the reason.

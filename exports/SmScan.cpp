@@ -248,8 +248,12 @@ Result<SmScan> scanStatementFiles(AppState& state, Prompts& prompts, CColStrav* 
                 const auto amount = statementCodeValue(found >= 2 ? std::optional(value) : std::nullopt, [&] {
                     if (codeText.isEmpty())
                         codeText = QString::fromUtf8(code.data(), qsizetype(code.size()));
-                    if (!druh)
-                        druh = SavedReceiptKind::of(taken[f].path);
+                    if (!druh) {
+                        const Result<DocumentKind> kept = SavedReceiptKind::of(taken[f].path);
+                        if (!kept.ok())
+                            return Result<Currency>(kept.error());
+                        druh = kept.value();
+                    }
                     return ownValue(*type, codeText, *druh);
                 });
                 if (!amount) {

@@ -92,7 +92,9 @@ void storedBooking(Installation& inst, const std::filesystem::path& file) {
     StoredCodes into(types.count());
     NullReaderControl reader;
     StoredCodeBooking booking(inst.state, types, inst.prompts, reader, into);
-    const quint32 fileIndex = booking.addFile(file, QStringLiteral("den"));
+    const Result<quint32> added = booking.addFile(file, QStringLiteral("den"));
+    TRV_FUZZ_ASSERT(added.ok());
+    const quint32 fileIndex = added.value();
     const std::string noRead = inst.state.gNoRead.toStdString();
     StatementLine::forEachLine(std::string_view(bytes.value().constData(), size_t(bytes.value().size())),
                                [&](std::string_view line) {

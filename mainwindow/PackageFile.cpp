@@ -1,7 +1,6 @@
 #include "mainwindow/PackageFile.h"
 
 #include "core/Receipt.h"
-#include "core/SavedReceiptKind.h"
 #include "platform/Conventions.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFiles.h"
@@ -48,10 +47,8 @@ Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QS
         return Status::from(added);
     bytes = std::move(added).value();
 
-    // The kind first: a kind kept beside a file that did not get its package values nothing, while a package
-    // written without its kind would be valued plain.
-    if (Status kept = SavedReceiptKind::keep(path, druh); !kept)
-        return kept;
+    // The receipt's kind stands beside the file since the receipt started (ReceiptJournal::begin): the package
+    // file shares its name with the receipt's file, or is it.
     const Status written = TextFiles::writeBytes(path, bytes);
     if (!written)
         return written;

@@ -20,8 +20,8 @@ namespace trv {
 // own). The refusal names the file and both kinds.
 Status druhBalikuSedi(const std::filesystem::path& path, DocumentKind druh);
 
-// UlozBalik: adds package `cisloBaliku` with `codes` to the end of the package file (created when missing), keeps
-// the receipt's kind `druh` beside it, and makes those codes the codes of the package written last. Refused as
+// UlozBalik: adds package `cisloBaliku` with `codes` to the end of the package file (created when missing), and
+// makes those codes the codes of the package written last. Refused as
 // druhBalikuSedi refuses. The file is replaced as a whole only once the new text is complete, so a failed write
 // leaves it as it was; the package state then stays as it was too, and the error names the file.
 Status UlozBalik(const std::filesystem::path& path, qint64 cisloBaliku, const QStringList& codes, DocumentKind druh,

@@ -244,7 +244,13 @@ void ReceiptControl::receiptStarted(Receipt receipt) {
     // The receipt's own codes are valued by its own document kind.
     if (m_logic.state().gColStrav)
         m_logic.state().gColStrav->setDruhDokladu(receipt.druh);
-    m_logic.journal().begin(std::move(receipt));
+    if (const Status begun = m_logic.journal().begin(std::move(receipt)); !begun) {
+        // Without its kind kept the receipt's codes would be valued plain by every later reader: it does not run.
+        m_logic.portSetup().NastavPrijem(false);
+        receiptEnded();
+        m_logic.prompts().error(begun.message());
+        return;
+    }
     showReceiptFile();
     if (m_logic.journal().receipt().vBalicich())
         takeUpOpenPackage();

@@ -65,7 +65,7 @@ public:
     bool holdsCodes() const;
     // A start succeeded: the receipt it made runs (ReceiptJournal::begin), its codes valued by its document kind.
     // Read in packages, what its file held (an appended file, a receipt taken up, an open package a crash left)
-    // goes into its open package.
+    // goes into its open package. When its kind cannot be kept beside its file, nothing runs and the operator is told.
     void receiptStarted(Receipt receipt);
     // The start's receipt box: the lines of the receipt's file, followed by what the reader delivered while the start
     // ran, which waits in the code buffer for the receipt.

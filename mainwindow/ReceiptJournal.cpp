@@ -4,6 +4,7 @@
 #include "core/Booking.h"
 #include "core/CColStrav.h"
 #include "core/ReceiptRecord.h"
+#include "core/SavedReceiptKind.h"
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
 
@@ -11,19 +12,56 @@ namespace trv {
 
 ReceiptJournal::ReceiptJournal(AppState& state, Prompts& prompts) : m_state(state), m_prompts(prompts) {}
 
-void ReceiptJournal::begin(Receipt receipt) {
+Status ReceiptJournal::begin(Receipt receipt) {
     closeFile();
     m_file.clear();
     m_openPackage = false;
     m_recorded = false;
+    m_running = false;
+    if (Status kept = keepKind(receipt); !kept.ok()) {
+        m_receipt = Receipt();
+        return kept;
+    }
     m_receipt = std::move(receipt);
     m_running = true;
     const std::filesystem::path file = m_receipt.journalFile();
     if (file.empty())
-        return;
+        return Status::success();
     m_openPackage = m_receipt.doSouboruBaliku;
     start(file, m_receipt.safeBag() ? ReceiptRecord::Kind::SafeBag : ReceiptRecord::Kind::DayFile,
           m_receipt.vytvorenNovy && !m_openPackage);
+    return Status::success();
+}
+
+Status ReceiptJournal::keepKind(const Receipt& receipt) {
+    // A safe bag's own file is read by nothing but the record's notice: its list keeps the kind as it is written.
+    // A receipt without a file has no codes to value.
+    if (receipt.soubor.empty() || receipt.safeBag())
+        return Status::success();
+    const Status kept = [&]() -> Status {
+        // The packages of the package file beside it share the kept kind: it is theirs, and a receipt of another
+        // kind would change their values or have its own codes valued by theirs.
+        if (!SavedReceiptKind::heldByPackages(receipt.soubor))
+            return SavedReceiptKind::keep(receipt.soubor, receipt.druh);
+        const Result<DocumentKind> held = SavedReceiptKind::of(receipt.soubor);
+        if (!held.ok())
+            return Status(held.error());
+        if (held.value() == receipt.druh)
+            return Status::success();
+        return Status::fail(QStringLiteral("Soubor balíčků %1 vedle něj obsahuje balíčky dokladu druhu %2 a sdílí s ním "
+                                           "uložený druh dokladu.")
+                                .arg(TextFiles::toQString(packageFileBeside(receipt.soubor)),
+                                     textDruhuDokladu(held.value())));
+    }();
+    if (kept.ok())
+        return kept;
+    // The start made the file for this receipt alone: left empty, it would only block its name.
+    if (receipt.vytvorenNovy && !receipt.doSouboruBaliku && TextFiles::exists(receipt.soubor) &&
+        ReceiptRecord::codeCount(receipt.soubor) == 0)
+        (void)TextFiles::remove(receipt.soubor);
+    return Status::fail(QStringLiteral("Příjem do souboru %1 nelze zahájit: druh dokladu %2 nelze uložit vedle "
+                                       "souboru.\r\n%3")
+                            .arg(TextFiles::toQString(receipt.soubor), textDruhuDokladu(receipt.druh), kept.message()));
 }
 
 void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart) {
@@ -204,8 +242,13 @@ Status ReceiptJournal::zahod() {
     if (!active())
         return Status::success();
     closeFile();
-    const Status restored = m_created ? (TextFiles::exists(m_file) ? TextFiles::remove(m_file) : Status::success())
-                                      : TextFiles::writeBytes(m_file, m_before);
+    Status restored = m_created ? (TextFiles::exists(m_file) ? TextFiles::remove(m_file) : Status::success())
+                                : TextFiles::writeBytes(m_file, m_before);
+    // The kind the start kept goes with the file it made, unless the packages beside it share it. Of an open
+    // package's file the package file keeps it; a file put back keeps it, as the start found the file's codes of it.
+    if (restored.ok() && m_created && !m_openPackage && !m_receipt.soubor.empty() && !m_receipt.safeBag() &&
+        !SavedReceiptKind::heldByPackages(m_receipt.soubor))
+        restored = SavedReceiptKind::removed(m_receipt.soubor);
     // The record goes only once the file is as it was: a file that could not be put back stays told. A cut-short
     // save stays told whatever: its outputs are still to be completed by a save of the receipt.
     if (!restored.ok() || m_afterCutShortSave)

@@ -48,7 +48,13 @@ public:
     // any other mode writes no record and leaves the record as it is. A safe-bag receipt's file and an open
     // package's file are noted in every mode (nothing else ever holds their codes); what an open package's file
     // holds already (a crash left it) stays: the caller takes those codes up into the open package.
-    void begin(Receipt receipt);
+    //
+    // The receipt's document kind is kept beside its file (SavedReceiptKind) before anything else, so that whatever
+    // ends the receipt (a save, an export, the end of a mode without a save, a kill) leaves its codes with the kind
+    // that values them: no end remembers it. A kind kept at the name by files that are gone goes. The packages of
+    // a package file beside it share it: a receipt of another kind is refused, naming that file. When the kind
+    // cannot be kept, nothing starts: the error names the file, and an empty file the start made goes.
+    Status begin(Receipt receipt);
     // The receipt was saved or discarded: nothing more is written, and a day file's receipt leaves nothing
     // unfinished. A safe-bag receipt that read codes but whose list was not written stays told, with its file; so
     // does an open package's file that still holds codes. Emptied, either file goes.
@@ -79,12 +85,13 @@ public:
 
     // What a Storno of the receipt would do to its file.
     ReceiptRecord::Discard zahozeni() const;
-    // Storno of the receipt: a file the receipt created is removed, a file it appended to gets back what it held
-    // before the receipt first began. The journal ends and the receipt's record goes, but for a save of it that
+    // Storno of the receipt: a file the receipt created is removed with the kind kept for it (unless packages beside
+    // it share that kind), a file it appended to gets back what it held before the receipt first began. The journal ends and the receipt's record goes, but for a save of it that
     // was cut short: that stays told, since its outputs are still to be completed. An error names the file.
     Status zahod();
 
 private:
+    Status keepKind(const Receipt& receipt);
     void start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart);
     bool noted() const;
     // Ends the journal; with `forget`, also a safe-bag receipt's record.

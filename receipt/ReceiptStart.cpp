@@ -116,11 +116,14 @@ Result<ReceiptStart::View> ReceiptStart::load() const {
     return view;
 }
 
-DocumentKind ReceiptStart::druhSouboru(const QString& chosenFile) const {
+std::optional<DocumentKind> ReceiptStart::druhSouboru(const QString& chosenFile) const {
     const Result<std::filesystem::path> folder = dataFolder();
     if (!folder.ok() || chosenFile.isEmpty())
         return DocumentKind::Faktura;
-    return ReceiptStartSteps::druhSouboru(m_state, folder.value() / TextFiles::toPath(chosenFile));
+    const Result<DocumentKind> druh = ReceiptStartSteps::druhSouboru(m_state, folder.value() / TextFiles::toPath(chosenFile));
+    if (!druh.ok())
+        return std::nullopt;
+    return druh.value();
 }
 
 Receipt ReceiptStart::newReceipt(const std::filesystem::path& file, bool created) const {

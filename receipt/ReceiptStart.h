@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <optional>
 
 namespace trv {
 
@@ -73,8 +74,9 @@ public:
     };
     Outcome start(const ReceiptStartInput& input);
     // The document kind the file chosen for appending goes on with (ReceiptStartSteps::druhSouboru): the dialog
-    // presets it.
-    DocumentKind druhSouboru(const QString& chosenFile) const;
+    // presets it. nullopt when it cannot be told (a kept kind that cannot be read): the dialog leaves its choice,
+    // and the start refuses the file, naming the cause.
+    std::optional<DocumentKind> druhSouboru(const QString& chosenFile) const;
 
     // The name of a new day data file: date, cash desk, "_", order, ".txt".
     static QString newFileName(const QString& datum, const QString& pokladni, const QString& poradi);

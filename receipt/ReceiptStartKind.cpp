@@ -18,7 +18,10 @@ Result<std::optional<DocumentKind>> druhBaliku(const std::filesystem::path& pack
         return lines.error();
     if (splitPackageFile(lines.value()).packages == 0)
         return std::optional<DocumentKind>();
-    return std::optional<DocumentKind>(SavedReceiptKind::of(packageFile));
+    const Result<DocumentKind> druh = SavedReceiptKind::of(packageFile);
+    if (!druh.ok())
+        return druh.error();
+    return std::optional<DocumentKind>(druh.value());
 }
 
 Status pokracujeVeDruhu(const AppState& state, const Receipt& receipt) {
@@ -36,7 +39,10 @@ Status pokracujeVeDruhu(const AppState& state, const Receipt& receipt) {
     // A day file the start appends to: one it created, or a package file of its own, holds nothing of a receipt.
     if (receipt.vytvorenNovy || receipt.doSouboruBaliku || receipt.soubor.empty())
         return {};
-    const DocumentKind druh = ReceiptStartSteps::druhSouboru(state, receipt.soubor);
+    const Result<DocumentKind> kept = ReceiptStartSteps::druhSouboru(state, receipt.soubor);
+    if (!kept.ok())
+        return Status(kept.error());
+    const DocumentKind druh = kept.value();
     if (druh == receipt.druh)
         return {};
     const Result<QStringList> lines = TextFiles::readLines(receipt.soubor);

@@ -102,7 +102,7 @@ std::optional<ReceiptStartSteps::ChooseError> ReceiptStartSteps::readLines(const
     return std::nullopt;
 }
 
-DocumentKind ReceiptStartSteps::druhSouboru(const AppState& state, const std::filesystem::path& file) {
+Result<DocumentKind> ReceiptStartSteps::druhSouboru(const AppState& state, const std::filesystem::path& file) {
     if (const auto entry = ReceiptRecord::find(state.config.programFolder(), file))
         return entry->receipt.druh;
     return SavedReceiptKind::of(file);

@@ -58,8 +58,9 @@ public:
 
     // The document kind a receipt that goes on in `file` is of: that of the unsaved receipt the record keeps of the
     // file, else the one its save kept beside it, else the plain kind. Its codes were valued by it, and so are the
-    // codes appended to them: the start dialogs preset it when the file is chosen for appending.
-    static DocumentKind druhSouboru(const AppState& state, const std::filesystem::path& file);
+    // codes appended to them: the start dialogs preset it when the file is chosen for appending. A kept kind that
+    // cannot be read is an error naming it (SavedReceiptKind::of).
+    static Result<DocumentKind> druhSouboru(const AppState& state, const std::filesystem::path& file);
     // What both starts tell of a chosen file whose codes pass the money range: the file at fault on the first line,
     // the reason on the second.
     static QString outOfRangeText(const QString& fileName, const Error& error);

@@ -319,11 +319,14 @@ SmReceiptStart::Outcome SmReceiptStart::start(const SmReceiptInput& input) {
     return {Kind::Closed, {}, Prompts::Icon::None, false, {}};
 }
 
-DocumentKind SmReceiptStart::druhSouboru(const QString& chosenFile) const {
+std::optional<DocumentKind> SmReceiptStart::druhSouboru(const QString& chosenFile) const {
     const Result<std::filesystem::path> folder = dataFolder();
     if (!folder.ok() || chosenFile.isEmpty())
         return DocumentKind::Faktura;
-    return ReceiptStartSteps::druhSouboru(m_state, folder.value() / TextFiles::toPath(chosenFile));
+    const Result<DocumentKind> druh = ReceiptStartSteps::druhSouboru(m_state, folder.value() / TextFiles::toPath(chosenFile));
+    if (!druh.ok())
+        return std::nullopt;
+    return druh.value();
 }
 
 void SmReceiptStart::sortingMode(bool on) {
@@ -466,7 +469,10 @@ Result<SmReceiptStart::PackageFileContents> SmReceiptStart::readPackageFile(cons
     contents.packages = text.packages;
     // The packages are worth what the receipts that wrote them made them, not what the kind of whatever receipt
     // the program's collection last valued would.
-    const DocumentKind druh = SavedReceiptKind::of(file);
+    const Result<DocumentKind> kept = SavedReceiptKind::of(file);
+    if (!kept.ok())
+        return kept.error();
+    const DocumentKind druh = kept.value();
     for (const QString& line : text.codes) {
         const auto type = m_state.gColStrav ? m_state.gColStrav->NajdiDelkuKod(line) : nullptr;
         if (!type)

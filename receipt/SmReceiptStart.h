@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <optional>
 
 namespace trv {
 
@@ -97,8 +98,9 @@ public:
     };
     Outcome start(const SmReceiptInput& input);
     // The document kind the file chosen for appending goes on with (ReceiptStartSteps::druhSouboru): the dialog
-    // presets it.
-    DocumentKind druhSouboru(const QString& chosenFile) const;
+    // presets it. nullopt when it cannot be told (a kept kind that cannot be read): the dialog leaves its choice,
+    // and the start refuses the file, naming the cause.
+    std::optional<DocumentKind> druhSouboru(const QString& chosenFile) const;
 
     // The sorting-mode box changed: the main window's caption tells the mode, and while it is on the ends of
     // receipts keep the closing window hidden.

@@ -130,7 +130,10 @@ Status PeriodLoader::nactiSoubory(PeriodCollection& into, const std::vector<Peri
     for (const PeriodFile& f : files) {
         if (!steps.next(m_services.progress))
             return Status::fail(Progress::cancelledText());
-        const quint32 file = booking.addFile(f.path, f.name);
+        const Result<quint32> added = booking.addFile(f.path, f.name);
+        if (!added.ok())
+            return added.error();
+        const quint32 file = added.value();
         const bool byDigit = packageDigit && f.kind == PeriodFile::Kind::PackageDay;
         // A large file tells its file again after each piece: the window keeps answering and a cancel is heard
         // within the file.
@@ -200,7 +203,10 @@ Status PeriodLoader::nactiBaliky(PeriodState& state, const std::vector<PeriodFil
     for (const PeriodFile& f : files) {
         if (!steps.next(m_services.progress))
             return Status::fail(Progress::cancelledText());
-        const quint32 file = booking.addFile(f.path, f.name);
+        const Result<quint32> added = booking.addFile(f.path, f.name);
+        if (!added.ok())
+            return added.error();
+        const quint32 file = added.value();
         const auto bytes = StatementLine::readUtf8(f.path);
         if (!bytes.ok())
             return bytes.error();

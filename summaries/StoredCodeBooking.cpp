@@ -156,8 +156,11 @@ int StoredCodeBooking::typeOf(std::string_view code, quint32 file) {
     return type;
 }
 
-quint32 StoredCodeBooking::addFile(const std::filesystem::path& path, const QString& name) {
-    return m_into.addFile(name, SavedReceiptKind::of(path));
+Result<quint32> StoredCodeBooking::addFile(const std::filesystem::path& path, const QString& name) {
+    const Result<DocumentKind> druh = SavedReceiptKind::of(path);
+    if (!druh.ok())
+        return druh.error();
+    return m_into.addFile(name, druh.value());
 }
 
 void StoredCodeBooking::ohlasNerozpoznane() {

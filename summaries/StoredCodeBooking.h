@@ -46,8 +46,9 @@ public:
     int typeQuietly(std::string_view code) { return recognise(code); }
     // Registers a stored file the codes come from (StoredCodes::addFile under `name`) with the document kind its
     // receipt was saved with (SavedReceiptKind::of `path`): the codes booked with the index it gives are valued
-    // by that kind, whatever kind the collection has.
-    quint32 addFile(const std::filesystem::path& path, const QString& name);
+    // by that kind, whatever kind the collection has. A kept kind that cannot be read is an error naming it: the
+    // file is refused, as a file that cannot be read is.
+    Result<quint32> addFile(const std::filesystem::path& path, const QString& name);
     // PridejKod of a stored code (UTF-8) of the file (a file of `into`): false when it was not booked. A code no
     // type recognises is kept for ohlasNerozpoznane, named with its file. A code of a statement line comes with the
     // line's value field (nullopt for a line without one): it is worth what the line says (statementCodeValue).

@@ -592,7 +592,10 @@ TEST(ClosingKindTest, TheDayTotalsRowIsTheSumOfTheStatementsOfReceiptsOfEveryKin
             makeReceipt(env, r.druh, r.codes);
             statements += statementTotal(env);
             UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock);
-            ASSERT_TRUE(save.uloz(env.dataFile(QStringLiteral("260314007_%1.txt").arg(order++))));
+            const auto dayFile = env.dataFile(QStringLiteral("260314007_%1.txt").arg(order++));
+            // As the receipt's start keeps it beside its file.
+            ASSERT_TRUE(SavedReceiptKind::keep(dayFile, r.druh).ok());
+            ASSERT_TRUE(save.uloz(dayFile));
             const auto rows = expDataRows(env.folder / "export");
             ASSERT_EQ(rows.size(), 1u);
             EXPECT_EQ(rows[0].number(u"hodn_CHe"), Currency::fromInt(r.row));
@@ -601,10 +604,10 @@ TEST(ClosingKindTest, TheDayTotalsRowIsTheSumOfTheStatementsOfReceiptsOfEveryKin
     }
 }
 
-// The save keeps the receipt's document kind where every reader of its files finds it: beside the day file, the
-// statement file of statement mode and the safe-bag list. A plain receipt saved into the file keeps none, so an
-// earlier kind of that file does not outlive it.
-TEST(ClosingKindTest, TheSaveKeepsTheReceiptsKindBesideEachOfItsFiles) {
+// The receipt's document kind stands where every reader of its files finds it: beside the day file and the
+// statement file of statement mode, which share the name of the file the receipt's start kept it for, and beside the
+// safe-bag list, which the save names and keeps it for. The save leaves the start's kind as it found it.
+TEST(ClosingKindTest, TheReceiptsKindStandsBesideEachOfItsSavedFiles) {
     enum class Road { CashDesk, Statement, SafeBag };
     const std::pair<const char*, Road> roads[] = {
         {"cash desk", Road::CashDesk}, {"statement mode", Road::Statement}, {"safe-bag list", Road::SafeBag}};
@@ -624,10 +627,12 @@ TEST(ClosingKindTest, TheSaveKeepsTheReceiptsKindBesideEachOfItsFiles) {
                 ASSERT_TRUE(list.has_value());
                 saved = *list;
             } else {
+                // As the receipt's start keeps it.
+                ASSERT_TRUE(SavedReceiptKind::keep(dayFile, druh).ok());
                 ASSERT_TRUE(save.uloz(dayFile));
                 saved = road == Road::Statement ? env.dataFile(QStringLiteral("260314_042_Novak_1.vyc")) : dayFile;
             }
-            EXPECT_EQ(SavedReceiptKind::of(saved), druh);
+            EXPECT_EQ(SavedReceiptKind::of(saved).value(), druh);
             EXPECT_EQ(TextFiles::exists(SavedReceiptKind::keptFile(saved)), druh != DocumentKind::Faktura);
         }
     }
@@ -636,30 +641,33 @@ TEST(ClosingKindTest, TheSaveKeepsTheReceiptsKindBesideEachOfItsFiles) {
     env.state.sw.gFVycetky = true;
     makeReceipt(env, DocumentKind::Dovolena, {kChe200});
     UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock);
+    ASSERT_TRUE(SavedReceiptKind::keep(env.dataFile(QStringLiteral("260314_042_Novak_1.txt")), DocumentKind::Dovolena).ok());
     ASSERT_TRUE(save.uloz(env.dataFile(QStringLiteral("260314_042_Novak_1.txt"))));
     EXPECT_EQ(env.bytes(env.dataFile(QStringLiteral("260314_042_Novak_1.vyc"))),
               env.stored(QStringLiteral("260316;260314;042;1;0111111111110020000009;2000,00;Novák\r\n")));
 }
 
-// A kind that cannot be kept fails the save before anything is written: the closing window stays, the day file is
-// as it was, no total or confirmation follows, and the message names the file. The same for the safe-bag list,
-// which does not stay behind without its kind.
-TEST(ClosingKindTest, AKindThatCannotBeKeptFailsTheSaveNamingTheFile) {
+// A kind kept for the day file that cannot be read (here a folder of its name) values the day's codes by no guess:
+// the day file is saved, but the day totals refuse it naming the kept kind, no row of exp_data is written from a
+// guess, and the save says which part is behind. A safe-bag list whose kind cannot be kept does not stay behind
+// without it.
+TEST(ClosingKindTest, AKindThatCannotBeReadOrKeptIsToldNamingTheFile) {
     {
         ClosingEnv env;
+        env.sod->Export = 0;
         makeReceipt(env, DocumentKind::Dovolena, {kChe200});
         const auto dayFile = env.dataFile(QStringLiteral("260314007_1.txt"));
         ASSERT_TRUE(TextFiles::writeAll(dayFile, QStringLiteral("stary obsah\r\n")).ok());
         const auto kept = SavedReceiptKind::keptFile(dayFile);
         std::filesystem::create_directory(kept);
         UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock);
-        EXPECT_FALSE(save.uloz(dayFile));
-        EXPECT_EQ(env.bytes(dayFile), QByteArray("stary obsah\r\n"));
+        EXPECT_TRUE(save.uloz(dayFile));
         EXPECT_FALSE(TextFiles::exists(env.folder / "export" / "exp_data.dbf"));
         const QStringList texts = env.prompts.texts();
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Chyba při ukládání"))) << texts[0].toStdString();
+        ASSERT_EQ(texts.size(), 2u) << texts.join(u'\n').toStdString();
         EXPECT_TRUE(texts[0].contains(TextFiles::toQString(kept))) << texts[0].toStdString();
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("složka"))) << texts[0].toStdString();
+        EXPECT_TRUE(texts[1].contains(TextFiles::toQString(dayFile))) << texts[1].toStdString();
     }
     {
         ClosingEnv env;

@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace trv;
@@ -36,14 +41,14 @@ TEST(SavedReceiptKindTest, TheKindTravelsBesideTheReceiptsFilesAndThePlainKindKe
     const auto renamedDay = folder / "261212005_1.txt";
 
     // Every file of the receipt shares the kept kind; a file without one is plain.
-    EXPECT_EQ(SavedReceiptKind::of(day), DocumentKind::Faktura);
+    EXPECT_EQ(SavedReceiptKind::of(day).value(), DocumentKind::Faktura);
     for (const DocumentKind kind : {DocumentKind::Dovolena, DocumentKind::Darkove, DocumentKind::Uni,
                                     DocumentKind::Dobropis}) {
         SCOPED_TRACE(textDruhuDokladu(kind).toStdString());
         ASSERT_TRUE(SavedReceiptKind::keep(day, kind).ok());
-        EXPECT_EQ(SavedReceiptKind::of(day), kind);
-        EXPECT_EQ(SavedReceiptKind::of(folder / "261212101_1.vyc"), kind);
-        EXPECT_EQ(SavedReceiptKind::of(folder / "261212101_1.bal"), kind);
+        EXPECT_EQ(SavedReceiptKind::of(day).value(), kind);
+        EXPECT_EQ(SavedReceiptKind::of(folder / "261212101_1.vyc").value(), kind);
+        EXPECT_EQ(SavedReceiptKind::of(folder / "261212101_1.bal").value(), kind);
     }
     QFile kept(QString::fromStdString((folder / "261212101_1.druh").string()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -54,8 +59,8 @@ TEST(SavedReceiptKindTest, TheKindTravelsBesideTheReceiptsFilesAndThePlainKindKe
     // A kind left behind at the new name by files that went is not the renamed receipt's.
     ASSERT_TRUE(SavedReceiptKind::keep(renamedDay, DocumentKind::Uni).ok());
     ASSERT_TRUE(SavedReceiptKind::renamed(day, renamedDay).ok());
-    EXPECT_EQ(SavedReceiptKind::of(day), DocumentKind::Faktura);
-    EXPECT_EQ(SavedReceiptKind::of(renamedDay), DocumentKind::Darkove);
+    EXPECT_EQ(SavedReceiptKind::of(day).value(), DocumentKind::Faktura);
+    EXPECT_EQ(SavedReceiptKind::of(renamedDay).value(), DocumentKind::Darkove);
 
     ASSERT_TRUE(SavedReceiptKind::keep(renamedDay, DocumentKind::Faktura).ok());
     EXPECT_FALSE(std::filesystem::exists(folder / "261212005_1.druh"));
@@ -65,4 +70,61 @@ TEST(SavedReceiptKindTest, TheKindTravelsBesideTheReceiptsFilesAndThePlainKindKe
     EXPECT_TRUE(SavedReceiptKind::removed(renamedDay).ok());
     EXPECT_TRUE(SavedReceiptKind::isKeptFile(folder / "X.DRUH"));
     EXPECT_FALSE(SavedReceiptKind::isKeptFile(day));
+}
+
+// Only a kind that is not kept at all is the plain kind: a kept kind that cannot be read is an error naming its file
+// and the cause, never a guess that values the receipt's codes plain.
+TEST(SavedReceiptKindTest, AKeptKindThatCannotBeReadIsAnErrorNamingTheFileAndTheCause) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path folder = dir.path().toStdString();
+    const auto day = folder / "261212101_1.txt";
+    const auto kept = SavedReceiptKind::keptFile(day);
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(QString::fromStdString(kept.string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* cause; // nullptr: read, as `druh`
+        DocumentKind druh;
+    };
+    const std::vector<Case> cases = {
+        {"no kept kind", [] {}, nullptr, DocumentKind::Faktura},
+        {"a holiday kind", [&] { write("[Prijem]\r\nTypSeku=Dovolena\r\n"); }, nullptr, DocumentKind::Dovolena},
+        {"a folder of that name", [&] { std::filesystem::create_directory(kept); }, "složka", DocumentKind::Faktura},
+        {"an unknown kind", [&] { write("[Prijem]\r\nTypSeku=XYZ\r\n"); }, "XYZ", DocumentKind::Faktura},
+        {"a NUL", [&] { write(QByteArray("[Prijem]\r\nTypSeku=Dovolena", 26) + QByteArray(1, '\0') + "\r\n"); },
+         "NUL", DocumentKind::Faktura},
+        {"no kind in it", [&] { write("[Prijem]\r\n"); }, "TypSeku", DocumentKind::Faktura},
+        {"an empty file", [&] { write(""); }, "TypSeku", DocumentKind::Faktura},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(kept, ec);
+        c.make();
+        const Result<DocumentKind> read = SavedReceiptKind::of(day);
+        if (!c.cause) {
+            ASSERT_TRUE(read.ok()) << read.message().toStdString();
+            EXPECT_EQ(read.value(), c.druh);
+            continue;
+        }
+        ASSERT_FALSE(read.ok());
+        EXPECT_TRUE(read.message().contains(QString::fromStdString(kept.string()))) << read.message().toStdString();
+        EXPECT_TRUE(read.message().contains(QString::fromUtf8(c.cause))) << read.message().toStdString();
+    }
+    // A kind the program may not read: only as another user than root, whom no mode keeps out.
+    if (::geteuid() != 0) {
+        std::error_code ec;
+        std::filesystem::remove_all(kept, ec);
+        write("[Prijem]\r\nTypSeku=Dovolena\r\n");
+        std::filesystem::permissions(kept, std::filesystem::perms::none);
+        const Result<DocumentKind> read = SavedReceiptKind::of(day);
+        std::filesystem::permissions(kept, std::filesystem::perms::owner_all);
+        ASSERT_FALSE(read.ok());
+        EXPECT_TRUE(read.message().contains(QString::fromStdString(kept.string()))) << read.message().toStdString();
+    }
 }

@@ -286,7 +286,7 @@ TEST_F(MainWindowLogicTest, LoadReadsTheReaderTypeAndTheSoftwareStop) {
         state.gMode = QStringLiteral("XYZ"); // loads and shows, starts nothing
         ASSERT_TRUE(logic->load().Form_Load());
         // The reader's text is processed for a running receipt only (one without a file will do).
-        logic->journal().begin(Receipt());
+        ASSERT_TRUE(logic->journal().begin(Receipt()).ok());
 
         const qsizetype before = port.events().count(QStringLiteral("DTR 1"));
         logic->KodBuffer().append(QStringLiteral("NOREAD\r\n"));

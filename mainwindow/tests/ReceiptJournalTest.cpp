@@ -2,10 +2,14 @@
 
 #include "core/Booking.h"
 #include "core/ReceiptRecord.h"
+#include "core/SavedReceiptKind.h"
 #include "mainwindow/ReceiptJournal.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +44,7 @@ protected:
 
 TEST_F(ReceiptJournalTest, BookedCodesAreOnDiskAsTheyAreBookedAndLeaveItWithMemory) {
     ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
-    journal.begin(intoFile(file, true));
+    ASSERT_TRUE(journal.begin(intoFile(file, true)).ok());
     ASSERT_TRUE(book(alfa(100)));
     ASSERT_TRUE(book(alfa(200, 22222)));
     // A code booking refuses (no such type) is not written.
@@ -64,7 +68,7 @@ TEST_F(ReceiptJournalTest, BookedCodesAreOnDiskAsTheyAreBookedAndLeaveItWithMemo
 TEST_F(ReceiptJournalTest, StornoRemovesACreatedFileAndPutsAnAppendedOneBack) {
     // Created by this receipt.
     ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
-    journal.begin(intoFile(file, true));
+    ASSERT_TRUE(journal.begin(intoFile(file, true)).ok());
     ASSERT_TRUE(book(alfa(100)));
     EXPECT_TRUE(journal.zahod().ok());
     EXPECT_FALSE(TextFiles::exists(file));
@@ -76,7 +80,7 @@ TEST_F(ReceiptJournalTest, StornoRemovesACreatedFileAndPutsAnAppendedOneBack) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(earlier);
     f.close();
-    journal.begin(intoFile(file, false));
+    ASSERT_TRUE(journal.begin(intoFile(file, false)).ok());
     ASSERT_TRUE(book(alfa(100)));
     EXPECT_EQ(bytesOf(file), earlier + "\r\n" + alfa(100).toLatin1() + "\r\n");
     EXPECT_TRUE(journal.zahod().ok());
@@ -84,11 +88,92 @@ TEST_F(ReceiptJournalTest, StornoRemovesACreatedFileAndPutsAnAppendedOneBack) {
 
     // An empty file that was there before the receipt is appended to, not created: it is put back empty.
     ASSERT_TRUE(TextFiles::writeBytes(file, QByteArray()).ok());
-    journal.begin(intoFile(file, false));
+    ASSERT_TRUE(journal.begin(intoFile(file, false)).ok());
     ASSERT_TRUE(book(alfa(100)));
     EXPECT_EQ(journal.zahozeni().fate, ReceiptRecord::Discard::Fate::PutBack);
     EXPECT_TRUE(journal.zahod().ok());
     EXPECT_EQ(bytesOf(file), QByteArray());
+}
+
+// The receipt's document kind stands beside its file from the receipt's start, whatever later ends it: a kind kept
+// at the name by files that went goes, the discard of a file the start made takes the kind with it (unless packages
+// beside it share that kind), and a file put back keeps the kind its codes were valued by. A kind that cannot be kept
+// starts nothing and names its file; the empty file the start made goes.
+TEST_F(ReceiptJournalTest, TheReceiptsKindStandsBesideItsFileFromItsStartToItsDiscard) {
+    const auto kept = SavedReceiptKind::keptFile(file);
+    const auto kindOnDisk = [&]() -> std::optional<DocumentKind> {
+        if (!TextFiles::exists(kept))
+            return std::nullopt;
+        return SavedReceiptKind::of(file).value();
+    };
+    struct Case {
+        const char* name;
+        QByteArray before;                 // the day file; "<none>": the start makes it
+        std::optional<DocumentKind> stale; // a kind at the name before the start
+        QByteArray packages;               // the package file beside it
+        DocumentKind druh;                 // the receipt's
+        std::optional<DocumentKind> afterStorno;
+    };
+    const std::vector<Case> cases = {
+        {"a new holiday file", "<none>", std::nullopt, {}, DocumentKind::Dovolena, std::nullopt},
+        {"a new plain file where a holiday kind was left", "<none>", DocumentKind::Dovolena, {}, DocumentKind::Faktura,
+         std::nullopt},
+        {"a new holiday file where a gift kind was left", "<none>", DocumentKind::Darkove, {}, DocumentKind::Dovolena,
+         std::nullopt},
+        {"holiday codes appended to", "0120012345\r\n", DocumentKind::Dovolena, {}, DocumentKind::Dovolena,
+         DocumentKind::Dovolena},
+        {"a new file beside holiday packages", "<none>", DocumentKind::Dovolena, "#1\r\n0120012345\r\n",
+         DocumentKind::Dovolena, DocumentKind::Dovolena},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        for (const auto& f : {file, kept, packageFileBeside(file)})
+            std::filesystem::remove(f, ec);
+        const bool created = c.before == "<none>";
+        ASSERT_TRUE(TextFiles::writeBytes(file, created ? QByteArray() : c.before).ok());
+        if (c.stale) {
+            ASSERT_TRUE(SavedReceiptKind::keep(file, *c.stale).ok());
+        }
+        if (!c.packages.isEmpty()) {
+            ASSERT_TRUE(TextFiles::writeBytes(packageFileBeside(file), c.packages).ok());
+        }
+        Receipt receipt = intoFile(file, created);
+        receipt.druh = c.druh;
+        ASSERT_TRUE(journal.begin(receipt).ok());
+        EXPECT_EQ(kindOnDisk(), c.druh == DocumentKind::Faktura ? std::nullopt : std::optional(c.druh));
+        ASSERT_TRUE(book(alfa(100)));
+        EXPECT_TRUE(journal.zahod().ok());
+        EXPECT_EQ(TextFiles::exists(file), !created);
+        EXPECT_EQ(kindOnDisk(), c.afterStorno);
+    }
+
+    std::error_code ec;
+    for (const auto& f : {kept, packageFileBeside(file)})
+        std::filesystem::remove(f, ec);
+    ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
+    std::filesystem::create_directory(kept);
+    Receipt receipt = intoFile(file, true);
+    receipt.druh = DocumentKind::Dovolena;
+    const Status begun = journal.begin(receipt);
+    ASSERT_FALSE(begun.ok());
+    EXPECT_TRUE(begun.message().contains(TextFiles::toQString(kept))) << begun.message().toStdString();
+    EXPECT_FALSE(journal.running());
+    EXPECT_FALSE(journal.active());
+    EXPECT_FALSE(TextFiles::exists(file));
+    EXPECT_FALSE(TextFiles::exists(ReceiptRecord::recordFile(rig.root)));
+
+    // A plain receipt into a new file beside holiday packages: their kind stays, and nothing starts.
+    std::filesystem::remove(kept, ec);
+    ASSERT_TRUE(TextFiles::writeAll(file, QString()).ok());
+    ASSERT_TRUE(TextFiles::writeBytes(packageFileBeside(file), "#1\r\n0120012345\r\n").ok());
+    ASSERT_TRUE(SavedReceiptKind::keep(file, DocumentKind::Dovolena).ok());
+    const Status refused = journal.begin(intoFile(file, true));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains(TextFiles::toQString(packageFileBeside(file)))) << refused.message().toStdString();
+    EXPECT_FALSE(journal.running());
+    EXPECT_FALSE(TextFiles::exists(file));
+    EXPECT_EQ(SavedReceiptKind::of(file).value(), DocumentKind::Dovolena);
 }
 
 // A receipt a kill cut short, taken up again (its file rewritten whole, in type order, as when codes leave memory)
@@ -101,18 +186,18 @@ TEST_F(ReceiptJournalTest, AResumedReceiptDiscardedPutsTheFileBackAsItWasBeforeI
         ASSERT_TRUE(TextFiles::writeBytes(file, earlier).ok());
         {
             ReceiptJournal first{rig.state, rig.prompts};
-            first.begin(intoFile(file, earlier.isEmpty()));
+            ASSERT_TRUE(first.begin(intoFile(file, earlier.isEmpty())).ok());
             ASSERT_TRUE(book(first, alfa(200, 22222)));
             ASSERT_TRUE(book(first, alfa(100)));
         }
         {
             ReceiptJournal resumed{rig.state, rig.prompts};
-            resumed.begin(intoFile(file, false));
+            ASSERT_TRUE(resumed.begin(intoFile(file, false)).ok());
             resumed.obnov(*rig.state.gColStrav);
             ASSERT_TRUE(book(resumed, alfa(300, 33333)));
         }
         ReceiptJournal last{rig.state, rig.prompts};
-        last.begin(intoFile(file, false));
+        ASSERT_TRUE(last.begin(intoFile(file, false)).ok());
         ASSERT_TRUE(book(last, alfa(400, 44444)));
         const ReceiptRecord::Discard discard = last.zahozeni();
         EXPECT_EQ(discard.fate,
@@ -140,7 +225,7 @@ TEST_F(ReceiptJournalTest, ADiscardAfterACutShortSaveKeepsWhatThatSaveWroteAndSt
                               QStringLiteral("export Alfa")};
     {
         ReceiptJournal first{rig.state, rig.prompts};
-        first.begin(intoFile(file, true));
+        ASSERT_TRUE(first.begin(intoFile(file, true)).ok());
         ASSERT_TRUE(book(first, alfa(200, 22222)));
         ASSERT_TRUE(book(first, alfa(100)));
         ASSERT_TRUE(ReceiptRecord::saveStarted(rig.root, file, intoFile(file, true), outputs).ok());
@@ -148,11 +233,11 @@ TEST_F(ReceiptJournalTest, ADiscardAfterACutShortSaveKeepsWhatThatSaveWroteAndSt
     const QByteArray saved = bytesOf(file);
     {
         ReceiptJournal resumed{rig.state, rig.prompts};
-        resumed.begin(intoFile(file, false));
+        ASSERT_TRUE(resumed.begin(intoFile(file, false)).ok());
         ASSERT_TRUE(book(resumed, alfa(300, 33333)));
     }
     ReceiptJournal last{rig.state, rig.prompts};
-    last.begin(intoFile(file, false));
+    ASSERT_TRUE(last.begin(intoFile(file, false)).ok());
     ASSERT_TRUE(book(last, alfa(400, 44444)));
     const ReceiptRecord::Discard discard = last.zahozeni();
     EXPECT_EQ(discard.fate, ReceiptRecord::Discard::Fate::PutBack);
@@ -169,7 +254,7 @@ TEST_F(ReceiptJournalTest, ADiscardAfterACutShortSaveKeepsWhatThatSaveWroteAndSt
 
     // Taken up again and saved to the end: nothing is left to tell.
     ReceiptJournal again{rig.state, rig.prompts};
-    again.begin(intoFile(file, false));
+    ASSERT_TRUE(again.begin(intoFile(file, false)).ok());
     ASSERT_TRUE(ReceiptRecord::saveStarted(rig.root, file, intoFile(file, true), outputs).ok());
     EXPECT_FALSE(ReceiptRecord::read(rig.root).front().afterCutShortSave);
     again.end();
@@ -206,7 +291,7 @@ TEST_F(ReceiptJournalTest, ARecordOfTheEarlierFormStillTellsItsReceiptAndItsCutS
 }
 
 TEST_F(ReceiptJournalTest, AFileThatCannotBeWrittenIsToldOnceAndBookingGoesOn) {
-    journal.begin(intoFile(rig.root / "missing-folder" / "x.txt", true));
+    ASSERT_TRUE(journal.begin(intoFile(rig.root / "missing-folder" / "x.txt", true)).ok());
     ASSERT_TRUE(book(alfa(100)));
     ASSERT_TRUE(book(alfa(200, 22222)));
     EXPECT_EQ(rig.messages().size(), 1);
@@ -219,7 +304,7 @@ TEST_F(ReceiptJournalTest, AWriteToAFullDiskSaysTheDiskIsFull) {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
     std::filesystem::create_symlink("/dev/full", file);
-    journal.begin(intoFile(file, false));
+    ASSERT_TRUE(journal.begin(intoFile(file, false)).ok());
     ASSERT_TRUE(book(alfa(100)));
     ASSERT_TRUE(book(alfa(200, 22222)));
     ASSERT_EQ(rig.messages().size(), 1);

@@ -101,7 +101,8 @@ void frmPrijem::presetKind() {
     const QList<QListWidgetItem*> chosen = m_ui->listDataS->selectedItems();
     if (chosen.isEmpty())
         return;
-    m_ui->cmbTypSeku->setEditText(textDruhuDokladu(m_start.druhSouboru(chosen.front()->text())));
+    if (const std::optional<DocumentKind> druh = m_start.druhSouboru(chosen.front()->text()))
+        m_ui->cmbTypSeku->setEditText(textDruhuDokladu(*druh));
 }
 
 void frmPrijem::flbDataS_Click() {

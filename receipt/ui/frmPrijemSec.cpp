@@ -259,9 +259,11 @@ void frmPrijemSec::presetKind() {
     const QList<QListWidgetItem*> chosen = m_ui->listDataS->selectedItems();
     if (chosen.isEmpty())
         return;
-    const DocumentKind druh = m_start.druhSouboru(chosen.front()->text());
-    m_ui->cmbTypSeku->setEditText(druh == DocumentKind::Faktura ? m_ui->cmbTypSeku->itemText(0)
-                                                                : textDruhuDokladu(druh));
+    const std::optional<DocumentKind> druh = m_start.druhSouboru(chosen.front()->text());
+    if (!druh)
+        return;
+    m_ui->cmbTypSeku->setEditText(*druh == DocumentKind::Faktura ? m_ui->cmbTypSeku->itemText(0)
+                                                                 : textDruhuDokladu(*druh));
 }
 
 void frmPrijemSec::flbDataS_Click() {

@@ -251,9 +251,16 @@ TEST_F(UnfinishedReceiptTest, TheKindKeptBesideBarcodeTxtFollowsItsCodes) {
                 else
                     modals.on(QStringLiteral("frmPrijem"), startBarcode());
                 ASSERT_TRUE(start());
-                ASSERT_TRUE(logic().receipt().receiving());
+                // A plain receipt into the file whose kind the holiday packages beside it hold is not started: the
+                // kind stays theirs, and the operator is told which package file holds it.
+                EXPECT_EQ(logic().receipt().receiving(), !packages);
+                if (packages) {
+                    EXPECT_TRUE(prompts().texts().join(u'\n').contains(
+                        TextFiles::toQString(dataFolder / "Barcode.bal")))
+                        << prompts().texts().join(u'\n').toStdString();
+                }
                 EXPECT_EQ(fileBytes(barcode), QByteArray());
-                EXPECT_EQ(SavedReceiptKind::of(dataFolder / "Barcode.bal"),
+                EXPECT_EQ(SavedReceiptKind::of(dataFolder / "Barcode.bal").value(),
                           packages ? DocumentKind::Dovolena : DocumentKind::Faktura);
                 const std::filesystem::path keptKind = dataFolder / "Barcode_20261210_090503.druh";
                 EXPECT_EQ(TextFiles::exists(keptKind), codes);
