@@ -98,7 +98,8 @@ TEST_F(DataFilePrintTest, RefusedLinesAreToldOnceEachByItsBeginningAndLength) {
             EXPECT_EQ(summary.value().front().radky.front().pocet, c.file.count("11100001"));
             const QStringList told = toLog ? reader.logged() : prompts.texts().join(u'\n').split(u'\n');
             EXPECT_EQ(prompts.records().size(), toLog ? 0u : 1u);
-            EXPECT_LE(told.size(), 21);
+            // The first lines, the count of the others and, where some are only counted, the file with its count.
+            EXPECT_LE(told.size(), 22);
             EXPECT_EQ(told.filter(c.named).size(), 1) << told.join(u'\n').left(2000).toStdString();
             for (const QString& line : told)
                 EXPECT_LT(line.size(), 300) << line.left(100).toStdString();
@@ -124,6 +125,27 @@ TEST_F(DataFilePrintTest, ACodeWhoseValueCannotBeComputedCountsAtZeroAfterAMessa
     const auto told = std::count_if(prompts.records().begin(), prompts.records().end(),
                                     [](const auto& r) { return r.text.contains(QStringLiteral("abc")); });
     EXPECT_EQ(told, 1);
+}
+
+// Codes whose value parts the value table lacks count at 0 and are told in the summary's one message, with the line
+// no type recognises, after the whole file is summed: never a box per code.
+TEST_F(DataFilePrintTest, WhatTheSummaryCannotValueIsToldOnce) {
+    write(home / "TypStrav.ini", "[TYPY]\r\nPocet=1\r\n[TYP1]\r\nNazev=Gama\r\nDelka=8\r\nPozCastka=1\r\n"
+                                 "DelkaCastka=1\r\nKoefCastka=1\r\nTabulkaHodnot=Hodnoty.ini\r\n");
+    write(home / "Hodnoty.ini", "[Hodnoty]\r\nPocet=1\r\nHodnota1=1:100\r\n");
+    QByteArray file = "10000001\r\n123\r\n";
+    for (int part = 2; part <= 9; ++part)
+        file += QByteArray::number(part) + "0000001\r\n";
+    writeData("150121_001_02_1.txt", file);
+    const QStringList lines = printSummary("150121_001_02_1.txt");
+    EXPECT_TRUE(lines.contains(QStringLiteral("           0,00       X           8        =            0,00 Kč")))
+        << lines.join(u'\n').toStdString();
+    ASSERT_EQ(prompts.records().size(), 1u) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.texts()[0].contains(u'\n' + QStringLiteral("Nebyla definována hodnota v tabulce hodnot pro Gama "
+                                                                    "hodnota 2, 3, 4, 5, 6, 7, 8, 9 (kódů započtených s "
+                                                                    "hodnotou 0: 8).")))
+        << prompts.texts()[0].toStdString();
+    EXPECT_TRUE(prompts.texts()[0].contains(QStringLiteral("123")));
 }
 
 // "Tisk součtů" of a holiday receipt's file counts its cheques as the receipt did, by the kind kept for the file; a

@@ -242,15 +242,14 @@ TEST(SmPipelineTest, DatesPrefixesAndValuesByVariant) {
     EXPECT_EQ(p->rows.back().sm, QStringLiteral("104"));
     EXPECT_FALSE(reports.nactiObdobi(SmReportKind::Souhrn, c));
 
-    // The plain overview takes the code's own value whatever the value field says; the print takes the field,
-    // and in EUR mode the code's value too.
+    // Every report takes the value the statement line states, the overview and the print alike, and in EUR mode too.
     env.state.sw.gFZakaznik = false;
     env.write(QStringLiteral("240121_105_NOV_1.vyc"), {ReportsEnv::line("240121", "105", "1", env.alfa(40, 1), "12.5")});
     c.groupByDay = false;
     c.sm = QStringLiteral("105");
     p = reports.nactiObdobi(SmReportKind::Prehled, c);
     ASSERT_TRUE(p);
-    EXPECT_EQ(doubles(p->rows[0].sums), (std::vector<double>{40, 0, 0}));
+    EXPECT_EQ(doubles(p->rows[0].sums), (std::vector<double>{12.5, 0, 0}));
     p = reports.nactiObdobi(SmReportKind::Souhrn, c);
     ASSERT_TRUE(p);
     EXPECT_EQ(doubles(p->rows[0].sums), (std::vector<double>{12.5, 0, 0}));
@@ -258,7 +257,7 @@ TEST(SmPipelineTest, DatesPrefixesAndValuesByVariant) {
     env.setConfig(QStringLiteral("kurzEuro=25\r\n"));
     p = reports.nactiObdobi(SmReportKind::Provize, c);
     ASSERT_TRUE(p);
-    EXPECT_EQ(doubles(p->rows[0].sums), (std::vector<double>{40, 0, 0}));
+    EXPECT_EQ(doubles(p->rows[0].sums), (std::vector<double>{12.5, 0, 0}));
 }
 
 } // namespace
