@@ -41,7 +41,7 @@ qint64 odstranNoread(CColStrav& types, const QString& noRead, bool alsoRepeats) 
 UkonceniPrijmu::UkonceniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock,
                                Printer& printer, ClosingHooks hooks)
     : m_state(state), m_receipt(receipt), m_prompts(prompts), m_clock(clock), m_printer(printer),
-      m_hooks(std::move(hooks)), m_save(state, receipt, prompts, clock) {}
+      m_hooks(std::move(hooks)), m_save(state, receipt, prompts, clock, m_hooks.cekaniNaDatabazi) {}
 
 CColStrav& UkonceniPrijmu::types() const {
     return *m_state.gColStrav;
