@@ -32,6 +32,9 @@ public:
     // confirmed, and a program ended meanwhile has told no one.
     bool uloz(const std::filesystem::path& dayFile);
 
+    // The last save ended with a write it waited for not confirmed: it stays noted as cut short.
+    bool nedokonceno() const { return m_cekaniPreruseno; }
+
     // The statement file and, in depot mode, the rows of `tickets` (ulozVycetkuADatabazi). True when the
     // statement file was written and, in depot mode, every row inserted.
     bool ulozVycetkuADatabazi(const std::filesystem::path& dayFile);

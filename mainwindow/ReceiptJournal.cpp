@@ -156,11 +156,6 @@ void ReceiptJournal::stop(bool forget) {
             m_prompts.error(removed.message());
     if (!recorded)
         return;
-    // A save of this receipt that began and did not end (a wait on the database given up) stays told, as after a
-    // kill: what it wrote is still to be completed by a save of the receipt.
-    if (const auto entry = ReceiptRecord::find(m_state.config.programFolder(), file);
-        entry && !entry->outputs.isEmpty() && !entry->afterCutShortSave)
-        return;
     if (const Status removed = ReceiptRecord::ended(m_state.config.programFolder(), file); !removed)
         m_prompts.error(removed.message());
 }
@@ -204,6 +199,10 @@ ReceiptRecord::Discard ReceiptJournal::zahozeni() const {
         if (const auto entry = ReceiptRecord::find(m_state.config.programFolder(), m_file))
             discard.outputs = entry->outputs;
     return discard;
+}
+
+void ReceiptJournal::saveCutShort() {
+    m_recorded = false;
 }
 
 Status ReceiptJournal::zahod() {

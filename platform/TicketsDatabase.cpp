@@ -314,6 +314,13 @@ Result<std::unique_ptr<TicketsDatabase>> TicketsDatabase::open(const QString& co
     return connectPostgres(connectionString);
 }
 
+void TicketsDatabase::loadDriver(const QString& connectionString) {
+    const QString name = QStringLiteral("trv-tickets-%1").arg(++s_connectionCounter);
+    const QString driver = connectionString.trimmed().isEmpty() ? kSqliteDriver : kPostgresDriver;
+    { QSqlDatabase db = QSqlDatabase::addDatabase(driver, name); }
+    QSqlDatabase::removeDatabase(name);
+}
+
 QString TicketsDatabase::describe(const QString& connectionString, const std::filesystem::path& sqliteFile) {
     if (connectionString.trimmed().isEmpty())
         return sqliteDescription(sqliteFile);

@@ -74,6 +74,9 @@ public:
 
     /// "SQLite <file>" or "PostgreSQL <database> (<host>)", for messages.
     const QString& description() const { return m_description; }
+    /// Loads on the calling thread the driver that open() would use for this connection string, so that a thread
+    /// that opens the database later never loads a library while the program ends.
+    static void loadDriver(const QString& connectionString);
     /// What open() would name the database of these arguments, known before it is opened.
     static QString describe(const QString& connectionString, const std::filesystem::path& sqliteFile);
 

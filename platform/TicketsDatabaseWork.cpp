@@ -46,6 +46,7 @@ Status runWork(const TicketsDatabasePlace& place, const std::function<Status(Tic
 Status workOnTicketsDatabase(const TicketsDatabasePlace& place, const std::function<Status(TicketsDatabase&)>& work,
                              const QString& waitText, const WaitWindow& wait) {
     const QString description = TicketsDatabase::describe(place.connectionString, place.sqliteFile);
+    TicketsDatabase::loadDriver(place.connectionString);
     auto shared = std::make_shared<Shared>();
     // Detached: a thread held in a call to a database that never answers cannot be stopped, and the program must
     // not wait for it at its end. It closes its own connection when its call returns.

@@ -48,6 +48,13 @@ struct WatchedWait {
     QString shownText;
 };
 
+// Tells when the work that holds it is gone, with its connection: the thread has let go of the database.
+struct Released {
+    explicit Released(std::shared_ptr<std::promise<void>> gone) : gone(std::move(gone)) {}
+    ~Released() { gone->set_value(); }
+    std::shared_ptr<std::promise<void>> gone;
+};
+
 TicketRow ticket(const QString& code) {
     TicketRow r;
     r.depo = QStringLiteral("D01");
@@ -65,15 +72,17 @@ TicketRow ticket(const QString& code) {
 // stepping its wait, and giving the wait up ends it at once with an error that names the database and what was
 // waited for, never as success.
 TEST(TicketsDatabaseWorkTest, AServerThatNeverAnswersHoldsOnlyTheWorkAndTheWaitIsGivenUpAtOnce) {
-    test::SilentServer server;
-    ASSERT_TRUE(server.listening());
+    auto server = std::make_unique<test::SilentServer>();
+    ASSERT_TRUE(server->listening());
+    auto gone = std::make_shared<std::promise<void>>();
+    std::future<void> released = gone->get_future();
     WatchedWait wait(10);
     bool workRan = false;
     QElapsedTimer clock;
     clock.start();
     const Status status = workOnTicketsDatabase(
-        {server.connectionString(), {}},
-        [&workRan](TicketsDatabase&) {
+        {server->connectionString(), {}},
+        [&workRan, holder = std::make_shared<Released>(gone)](TicketsDatabase&) {
             workRan = true;
             return Status::success();
         },
@@ -88,13 +97,18 @@ TEST(TicketsDatabaseWorkTest, AServerThatNeverAnswersHoldsOnlyTheWorkAndTheWaitI
     EXPECT_EQ(wait.shownText,
               QStringLiteral("Čeká se na databázi PostgreSQL tickets (127.0.0.1): vytvoření tabulky tickets."));
     EXPECT_FALSE(workRan);
+    // The server goes, its connections with it: the work ends, and lets go before the test does.
+    server.reset();
+    ASSERT_EQ(released.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_FALSE(workRan);
 }
 
 // A wait that is not given up passes on what the work came to, success or the database's own error, which is not
 // taken for a wait given up.
 TEST(TicketsDatabaseWorkTest, TheWorksOutcomeIsPassedOn) {
     QTemporaryDir dir;
-    const TicketsDatabasePlace place{QString(), std::filesystem::path(dir.filePath(QStringLiteral("t.sqlite")).toStdU16String())};
+    const TicketsDatabasePlace place{QString(),
+                                     std::filesystem::path(dir.filePath(QStringLiteral("t.sqlite")).toStdU16String())};
     const auto create = [](TicketsDatabase& db) { return db.createTable(); };
     for (const bool withWindow : {false, true}) {
         SCOPED_TRACE(withWindow);
@@ -121,6 +135,8 @@ TEST(TicketsDatabaseWorkTest, AWriteGivenUpIsRolledBackOnceTheDatabaseLetsItThro
     const QString name = QStringLiteral("test-other-program");
     auto finished = std::make_shared<std::promise<Status>>();
     std::future<Status> workOutcome = finished->get_future();
+    auto gone = std::make_shared<std::promise<void>>();
+    std::future<void> released = gone->get_future();
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         other.setDatabaseName(path);
@@ -131,7 +147,7 @@ TEST(TicketsDatabaseWorkTest, AWriteGivenUpIsRolledBackOnceTheDatabaseLetsItThro
         WatchedWait wait(3);
         const Status status = workOnTicketsDatabase(
             place,
-            [finished](TicketsDatabase& db) {
+            [finished, holder = std::make_shared<Released>(gone)](TicketsDatabase& db) {
                 const Status inserted = db.insert({ticket(QStringLiteral("A1")), ticket(QStringLiteral("A2"))});
                 finished->set_value(inserted);
                 return inserted;
@@ -143,6 +159,7 @@ TEST(TicketsDatabaseWorkTest, AWriteGivenUpIsRolledBackOnceTheDatabaseLetsItThro
     }
     ASSERT_EQ(workOutcome.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     const Status written = workOutcome.get();
+    ASSERT_EQ(released.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_FALSE(written.ok());
     EXPECT_TRUE(written.message().contains(QStringLiteral("nebylo zapsáno nic: na zápis se přestalo čekat")))
         << u8(written.message());
