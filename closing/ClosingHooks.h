@@ -3,6 +3,7 @@
 #include "core/Receipt.h"
 #include "core/ReceiptRecord.h"
 #include "platform/Result.h"
+#include "platform/TicketsDatabaseWork.h"
 
 #include <QString>
 
@@ -38,6 +39,12 @@ struct ClosingHooks {
     std::function<std::vector<std::pair<QString, qint64>>(qint64 position)> obdobiBaliky;
     // A line for the program's error-log window (customer switch 43 sends refused codes there).
     std::function<void(const QString&)> logujChybu;
+    // The save wrote the receipt's day file, but a write it waited for is not confirmed: the receipt ends and its
+    // save stays told at the next start (ReceiptJournal::saveCutShort).
+    std::function<void()> ulozeniNedokonceno;
+    // What shows a wait of the save on the database (a progress window over the closing window, with "Přerušit");
+    // set by the closing window itself. Not set: the save waits without a window.
+    WaitWindow cekaniNaDatabazi;
 };
 
 } // namespace trv

@@ -41,7 +41,7 @@ qint64 odstranNoread(CColStrav& types, const QString& noRead, bool alsoRepeats) 
 UkonceniPrijmu::UkonceniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock,
                                Printer& printer, ClosingHooks hooks)
     : m_state(state), m_receipt(receipt), m_prompts(prompts), m_clock(clock), m_printer(printer),
-      m_hooks(std::move(hooks)), m_save(state, receipt, prompts, clock) {}
+      m_hooks(std::move(hooks)), m_save(state, receipt, prompts, clock, m_hooks.cekaniNaDatabazi) {}
 
 CColStrav& UkonceniPrijmu::types() const {
     return *m_state.gColStrav;
@@ -243,7 +243,14 @@ bool UkonceniPrijmu::uloz() {
         m_prompts.error(ulozenySeznamSeNeuklada());
         return false;
     }
-    return m_save.uloz(m_dayFile);
+    return ulozit();
+}
+
+bool UkonceniPrijmu::ulozit() {
+    const bool saved = m_save.uloz(m_dayFile);
+    if (saved && m_save.nedokonceno() && m_hooks.ulozeniNedokonceno)
+        m_hooks.ulozeniNedokonceno();
+    return saved;
 }
 
 int UkonceniPrijmu::pocetKopii() const {
@@ -254,7 +261,7 @@ int UkonceniPrijmu::pocetKopii() const {
 
 bool UkonceniPrijmu::ulozATiskni(const std::function<void(int entryIndex)>& vybrano) {
     const int copies = pocetKopii();
-    if (!m_seznamSafeBag && !m_save.uloz(m_dayFile))
+    if (!m_seznamSafeBag && !ulozit())
         return false;
     const bool single = types().count() == 1;
     bool allSent = true;

@@ -112,6 +112,8 @@ private:
     enum class Sestaveni { Hotovo, Nic, Chyba };
 
     CColStrav& types() const;
+    // The save, telling the main window when it stays noted as cut short.
+    bool ulozit();
     // What a Storno does to the receipt's file, and how many of the receipt's codes it throws away.
     ReceiptRecord::Discard zahozeni() const;
     qint64 zahozenychKodu(const ReceiptRecord::Discard& discard) const;

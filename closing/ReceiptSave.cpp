@@ -33,8 +33,8 @@ Q_LOGGING_CATEGORY(lcSave, "trv.save")
 const QString kBarcodeSoubor = QStringLiteral("Barcode.txt");
 } // namespace
 
-UlozeniPrijmu::UlozeniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock)
-    : m_state(state), m_receipt(receipt), m_prompts(prompts), m_clock(clock) {}
+UlozeniPrijmu::UlozeniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock, WaitWindow wait)
+    : m_state(state), m_receipt(receipt), m_prompts(prompts), m_clock(clock), m_wait(std::move(wait)) {}
 
 QString UlozeniPrijmu::text(const char* key) const {
     return m_state.config.DejText(QStringLiteral("frmUkonceniPr"), QString::fromLatin1(key));
@@ -77,8 +77,12 @@ bool UlozeniPrijmu::uloz(const std::filesystem::path& dayFile) {
     if (const Status recorded = ReceiptRecord::saveStarted(programFolder, dayFile, m_receipt, vystupy(dayFile));
         !recorded)
         m_prompts.error(recorded.message());
+    m_cekaniPreruseno = false;
     const bool saved = ulozVse(dayFile);
-    // Not saved, the receipt runs on, unsaved as before; saved, only its own entry goes.
+    // Not saved, the receipt runs on, unsaved as before; saved, only its own entry goes, unless a write it waited
+    // for is not confirmed: then the save stays noted as cut short, as after a kill, and the next start tells it.
+    if (saved && m_cekaniPreruseno)
+        return saved;
     const Status recorded =
         saved ? ReceiptRecord::ended(programFolder, dayFile) : ReceiptRecord::put(programFolder, before);
     if (!recorded)
@@ -164,8 +168,9 @@ bool UlozeniPrijmu::ulozVycetkuADatabazi(const std::filesystem::path& dayFile) {
     }
 
     const auto rows = radkyTickets(m_state, types, m_receipt, m_clock.today());
-    const Status inserted = rows.ok() ? zapisTickets(m_state.config, rows.value()) : Status(rows.error());
+    const Status inserted = rows.ok() ? zapisTickets(m_state.config, rows.value(), m_wait) : Status(rows.error());
     if (!inserted.ok()) {
+        m_cekaniPreruseno = isGivenUp(inserted.error());
         hlasChybu("ChybaDat", inserted.error());
         return false;
     }

@@ -21,13 +21,19 @@ class Prompts;
 // data file as written; every confirmation follows a write that succeeded.
 class UlozeniPrijmu {
 public:
-    UlozeniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock);
+    // `wait` shows the save's wait on the database (workOnTicketsDatabase); empty: the save waits without a window.
+    UlozeniPrijmu(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock, WaitWindow wait = {});
 
     // The save. False when the day data file could not be written: the receipt is not saved and the closing
     // window stays open. True once it is written, whatever became of the exports (each failure reported).
     // ReceiptRecord notes the save from before its first write to after its last, so that a kill in between is
-    // told at the next start; saved again, the receipt gets every output right.
+    // told at the next start; saved again, the receipt gets every output right. A wait on the database given up
+    // (the operator's "Přerušit", the end of the program) leaves the note too: the rows of `tickets` are not
+    // confirmed, and a program ended meanwhile has told no one.
     bool uloz(const std::filesystem::path& dayFile);
+
+    // The last save ended with a write it waited for not confirmed: it stays noted as cut short.
+    bool nedokonceno() const { return m_cekaniPreruseno; }
 
     // The statement file and, in depot mode, the rows of `tickets` (ulozVycetkuADatabazi). True when the
     // statement file was written and, in depot mode, every row inserted.
@@ -58,6 +64,9 @@ private:
     Receipt& m_receipt;
     Prompts& m_prompts;
     const Clock& m_clock;
+    WaitWindow m_wait;
+    // The save's wait on the database was given up: its rows of `tickets` are not confirmed.
+    bool m_cekaniPreruseno = false;
 };
 
 } // namespace trv

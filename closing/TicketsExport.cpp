@@ -27,13 +27,19 @@ Result<std::vector<TicketRow>> radkyTickets(const AppState& state, const CColStr
     return rows;
 }
 
-Status zapisTickets(const Config& config, const std::vector<TicketRow>& rows) {
-    Result<std::unique_ptr<TicketsDatabase>> db = openTicketsDatabase(config);
-    if (!db.ok())
-        return Status(db.error());
-    if (Status created = db.value()->createTableIfMissing(); !created.ok())
-        return created;
-    return db.value()->insertMissing(rows);
+Status zapisTickets(const Config& config, const std::vector<TicketRow>& rows, const WaitWindow& wait) {
+    const Result<TicketsDatabasePlace> place = ticketsDatabasePlace(config);
+    if (!place.ok())
+        return Status(place.error());
+    // The rows are the work's own: it may go on after a wait given up.
+    return workOnTicketsDatabase(
+        place.value(),
+        [rows](TicketsDatabase& db) {
+            if (Status created = db.createTableIfMissing(); !created.ok())
+                return created;
+            return db.insertMissing(rows);
+        },
+        QStringLiteral("zápis řádků do tabulky tickets"), wait);
 }
 
 } // namespace trv

@@ -2,7 +2,7 @@
 
 #include "closing/ClosingHooks.h"
 #include "platform/Result.h"
-#include "platform/TicketsDatabase.h"
+#include "platform/TicketsDatabaseWork.h"
 
 #include <QDate>
 #include <QString>
@@ -23,7 +23,8 @@ Result<std::vector<TicketRow>> radkyTickets(const AppState& state, const CColStr
 
 // Creates the table, where TicketsLocation says it lives, when it is missing and inserts, in one transaction,
 // the rows the table does not hold yet (TicketsDatabase::insertMissing): a receipt saved again never doubles its
-// rows.
-Status zapisTickets(const Config& config, const std::vector<TicketRow>& rows);
+// rows. The wait on the database shows in what `wait` opens and can be given up there: the error then says so
+// (isGivenUp) and the rows are not confirmed.
+Status zapisTickets(const Config& config, const std::vector<TicketRow>& rows, const WaitWindow& wait = {});
 
 } // namespace trv

@@ -17,14 +17,14 @@ Result<std::filesystem::path> ticketsSqliteFile(const Config& config) {
     return folder.value() / kTicketsSqliteFileName.toStdU16String();
 }
 
-Result<std::unique_ptr<TicketsDatabase>> openTicketsDatabase(const Config& config) {
+Result<TicketsDatabasePlace> ticketsDatabasePlace(const Config& config) {
     const QString connection = ticketsConnectionString(config);
     if (!connection.trimmed().isEmpty())
-        return TicketsDatabase::connectPostgres(connection);
+        return TicketsDatabasePlace{connection, {}};
     Result<std::filesystem::path> file = ticketsSqliteFile(config);
     if (!file)
         return file.error();
-    return TicketsDatabase::openSqlite(file.value());
+    return TicketsDatabasePlace{QString(), file.value()};
 }
 
 } // namespace trv

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/Result.h"
-#include "platform/TicketsDatabase.h"
+#include "platform/TicketsDatabaseWork.h"
 
 #include <QString>
 
 #include <filesystem>
-#include <memory>
 
 namespace trv {
 
@@ -22,7 +21,8 @@ inline const QString kTicketsSqliteFileName = QStringLiteral("tickets.sqlite");
 QString ticketsConnectionString(const Config& config);
 // The embedded database file; an error (60000) when the data folder is not configured.
 Result<std::filesystem::path> ticketsSqliteFile(const Config& config);
-// Connects to the server of the connection string, or opens the embedded file when there is none.
-Result<std::unique_ptr<TicketsDatabase>> openTicketsDatabase(const Config& config);
+// The server of the connection string, or the embedded file when there is none; an error (60000) when neither is
+// configured. The database is reached only through workOnTicketsDatabase(), which opens it there.
+Result<TicketsDatabasePlace> ticketsDatabasePlace(const Config& config);
 
 } // namespace trv

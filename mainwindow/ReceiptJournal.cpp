@@ -238,6 +238,10 @@ ReceiptRecord::Discard ReceiptJournal::zahozeni() const {
     return discard;
 }
 
+void ReceiptJournal::saveCutShort() {
+    m_recorded = false;
+}
+
 Status ReceiptJournal::zahod() {
     if (!active())
         return Status::success();

@@ -61,6 +61,9 @@ public:
     void end();
     // The closing window wrote the safe-bag receipt's list: its file and its record go.
     void listWritten();
+    // The receipt's save ended with a write it waited for not confirmed (a wait on the database given up): the
+    // save stays noted in ReceiptRecord, as after a kill, and the receipt's end leaves it to be told.
+    void saveCutShort();
     // A receipt runs: from begin() to end(), also while its reader is lost.
     bool running() const { return m_running; }
     // The running receipt's file is written as codes are booked.

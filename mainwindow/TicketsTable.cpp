@@ -2,19 +2,20 @@
 
 #include "core/ErrorText.h"
 #include "platform/Prompts.h"
-#include "platform/TicketsDatabase.h"
 
 namespace trv {
 
-Status VytvorTabulkuTickets(const Config& config) {
-    Result<std::unique_ptr<TicketsDatabase>> db = openTicketsDatabase(config);
-    if (!db)
-        return db.error();
-    return db.value()->createTable();
+Status VytvorTabulkuTickets(const Config& config, const WaitWindow& wait) {
+    const Result<TicketsDatabasePlace> place = ticketsDatabasePlace(config);
+    if (!place)
+        return place.error();
+    return workOnTicketsDatabase(
+        place.value(), [](TicketsDatabase& db) { return db.createTable(); }, QStringLiteral("vytvoření tabulky tickets"),
+        wait);
 }
 
-void createExportNowaco(const Config& config, Prompts& prompts) {
-    const Status created = VytvorTabulkuTickets(config);
+void createExportNowaco(const Config& config, Prompts& prompts, const WaitWindow& wait) {
+    const Status created = VytvorTabulkuTickets(config, wait);
     if (created.ok())
         prompts.message(ticketsCreatedMessage(), Prompts::Buttons::Ok, Prompts::Icon::None);
     else

@@ -56,6 +56,15 @@ QString displayPath(const std::filesystem::path& p) {
     return QDir::toNativeSeparators(QString::fromStdU16String(p.u16string()));
 }
 
+QString sqliteDescription(const std::filesystem::path& file) {
+    return QStringLiteral("SQLite %1").arg(displayPath(file));
+}
+
+QString postgresDescription(const PostgresConnection& c) {
+    return QStringLiteral("PostgreSQL %1 (%2)")
+        .arg(c.databaseName, c.host.isEmpty() ? QStringLiteral("místní server") : c.host);
+}
+
 /// The database's own words, with its error code when it gives one.
 QString reason(const QSqlError& error) {
     QStringList parts;
@@ -237,7 +246,7 @@ Result<std::unique_ptr<TicketsDatabase>> TicketsDatabase::openSqlite(const std::
                                                                      int busyTimeoutMs) {
     using R = Result<std::unique_ptr<TicketsDatabase>>;
     const QString name = QStringLiteral("trv-tickets-%1").arg(++s_connectionCounter);
-    const QString description = QStringLiteral("SQLite %1").arg(displayPath(file));
+    const QString description = sqliteDescription(file);
     QString failure;
     QString code;
     {
@@ -268,8 +277,7 @@ Result<std::unique_ptr<TicketsDatabase>> TicketsDatabase::connectPostgres(const 
         return parsed.error();
     const PostgresConnection& c = parsed.value();
     const QString name = QStringLiteral("trv-tickets-%1").arg(++s_connectionCounter);
-    const QString description = QStringLiteral("PostgreSQL %1 (%2)")
-                                    .arg(c.databaseName, c.host.isEmpty() ? QStringLiteral("místní server") : c.host);
+    const QString description = postgresDescription(c);
     QString failure;
     QString code;
     {
@@ -304,6 +312,20 @@ Result<std::unique_ptr<TicketsDatabase>> TicketsDatabase::open(const QString& co
     if (connectionString.trimmed().isEmpty())
         return openSqlite(sqliteFile);
     return connectPostgres(connectionString);
+}
+
+void TicketsDatabase::loadDriver(const QString& connectionString) {
+    const QString name = QStringLiteral("trv-tickets-%1").arg(++s_connectionCounter);
+    const QString driver = connectionString.trimmed().isEmpty() ? kSqliteDriver : kPostgresDriver;
+    { QSqlDatabase db = QSqlDatabase::addDatabase(driver, name); }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString TicketsDatabase::describe(const QString& connectionString, const std::filesystem::path& sqliteFile) {
+    if (connectionString.trimmed().isEmpty())
+        return sqliteDescription(sqliteFile);
+    const Result<PostgresConnection> parsed = PostgresConnection::parse(connectionString);
+    return parsed ? postgresDescription(parsed.value()) : QStringLiteral("PostgreSQL");
 }
 
 Result<bool> TicketsDatabase::hasTable() const {
@@ -472,6 +494,12 @@ Status TicketsDatabase::insertRows(const std::vector<TicketRow>& rows, bool only
         }
     }
     query.finish();
+    if (m_givenUp != nullptr && m_givenUp->load()) {
+        db.rollback();
+        return Status::fail(QStringLiteral("Do tabulky tickets v databázi %1 nebylo zapsáno nic: na zápis se "
+                                           "přestalo čekat dřív, než byl potvrzen.")
+                                .arg(m_description));
+    }
     if (!db.commit()) {
         const QSqlError commitError = db.lastError();
         db.rollback();

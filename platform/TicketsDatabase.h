@@ -8,6 +8,7 @@
 
 class QSqlError;
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -73,6 +74,15 @@ public:
 
     /// "SQLite <file>" or "PostgreSQL <database> (<host>)", for messages.
     const QString& description() const { return m_description; }
+    /// Loads on the calling thread the driver that open() would use for this connection string, so that a thread
+    /// that opens the database later never loads a library while the program ends.
+    static void loadDriver(const QString& connectionString);
+    /// What open() would name the database of these arguments, known before it is opened.
+    static QString describe(const QString& connectionString, const std::filesystem::path& sqliteFile);
+
+    /// Once `givenUp` is set, no write of insert() or insertMissing() is committed: the transaction is rolled back
+    /// instead (the caller no longer waits for it and has told the operator the write may be missing). Null: none.
+    void setGivenUp(const std::atomic<bool>* givenUp) { m_givenUp = givenUp; }
 
     /// Whether the table exists, from the database's catalogue; a locked database is an error, not "no table".
     Result<bool> hasTable() const;
@@ -102,6 +112,7 @@ private:
     QString m_connectionName;
     QString m_description;
     bool m_sqlite = false;
+    const std::atomic<bool>* m_givenUp = nullptr;
 };
 
 } // namespace trv

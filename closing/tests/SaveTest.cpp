@@ -3,11 +3,14 @@
 #include "closing/ReceiptSave.h"
 #include "closing/TicketsExport.h"
 #include "closing/tests/ClosingFixture.h"
+#include "core/ReceiptRecord.h"
 #include "core/SavedReceiptKind.h"
 #include "platform/Conventions.h"
 #include "platform/DbfTable.h"
 #include "platform/TicketsDatabase.h"
+#include "testsupport/CancellingProgress.h"
 #include "testsupport/db/PostgresServer.h"
+#include "testsupport/db/SilentServer.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -356,6 +359,44 @@ TEST_F(ClosingTest, AnUnreachableDatabaseIsReportedAndNothingIsClaimed) {
     EXPECT_TRUE(
         env.prompts.records()[0].text.startsWith(QStringLiteral("Chyba při zápisu do databáze.\r\ndescr: ")));
     EXPECT_EQ(env.bytes(dayFile), env.stored(dayFileText()));
+}
+
+// The save's wait for a server that takes the connection and never answers, given up: the day file is saved, the
+// failure names the wait given up, and the save stays noted as cut short (the rows are not confirmed), to be told
+// at the next start as after a kill. A database that answers with an error ends the note as before.
+TEST_F(ClosingTest, AWaitOnTheDatabaseGivenUpLeavesTheSaveNotedAsCutShort) {
+    env.state.sw.gFVycetky = true;
+    env.state.sw.gFDepo = true;
+    env.sod->Export = 0;
+    test::SilentServer server;
+    ASSERT_TRUE(server.listening());
+    const auto dayFile = env.dataFile(QStringLiteral("260314_042_Novak_1.txt"));
+    struct Case {
+        QString connection;
+        bool givenUp;
+    };
+    for (const Case& c : {Case{server.connectionString(), true},
+                          Case{QStringLiteral("host=%1 dbname=vouchers").arg(TextFiles::toQString(env.folder / "none")),
+                               false}}) {
+        SCOPED_TRACE(c.connection.toStdString());
+        const std::filesystem::path programFolder = env.state.config.programFolder();
+        ASSERT_TRUE(ReceiptRecord::ended(programFolder, dayFile).ok());
+        const size_t before = env.prompts.records().size();
+        env.writeConfig(QStringLiteral("ConnString=%1\r\n").arg(c.connection));
+        UlozeniPrijmu save(env.state, env.receipt, env.prompts, env.clock,
+                           [](const QString&) { return std::make_unique<test::CancelAtStep>(3); });
+        EXPECT_TRUE(save.uloz(dayFile));
+        EXPECT_EQ(env.bytes(dayFile), env.stored(dayFileText()));
+        ASSERT_EQ(env.prompts.records().size(), before + 1);
+        const QString told = env.prompts.records().back().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Chyba při zápisu do databáze.\r\ndescr: "))) << told.toStdString();
+        EXPECT_EQ(told.contains(QStringLiteral("bylo přerušeno dřív, než odpověděla")), c.givenUp) << told.toStdString();
+        const auto noted = ReceiptRecord::find(programFolder, dayFile);
+        EXPECT_EQ(noted.has_value(), c.givenUp);
+        if (noted) {
+            EXPECT_TRUE(noted->outputs.contains(QStringLiteral("řádky tabulky tickets")));
+        }
+    }
 }
 
 TEST_F(ClosingTest, AFailingExportIsReportedAndLeavesTheDayFileWhole) {

@@ -5,6 +5,7 @@
 #include "platform/Prompts.h"
 #include "platform/TextFiles.h"
 #include "platform/ui/DefaultButton.h"
+#include "platform/ui/ProgressWindow.h"
 
 #include "platform/ui/TextBoxes.h"
 #include "ui_frmUkonceniPr.h"
@@ -15,12 +16,18 @@ namespace trv {
 
 namespace {
 const QString kSection = QStringLiteral("frmUkonceniPr");
+
+// The save's waits on the database show over this window.
+ClosingHooks withDatabaseWait(ClosingHooks hooks, QWidget* window) {
+    hooks.cekaniNaDatabazi = ProgressWindow::forDatabase(window);
+    return hooks;
 }
+} // namespace
 
 frmUkonceniPr::frmUkonceniPr(AppState& state, Receipt& receipt, Prompts& prompts, const Clock& clock,
                              Printer& printer, ClosingHooks hooks, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmUkonceniPr>()), m_state(state), m_prompts(prompts), m_hooks(hooks),
-      m_logika(state, receipt, prompts, clock, printer, std::move(hooks)) {
+      m_logika(state, receipt, prompts, clock, printer, withDatabaseWait(std::move(hooks), this)) {
     m_ui->setupUi(this);
     takeWholeTexts(this);
     closingui::setupStatementBox(m_ui->rtbTextSouc);

@@ -131,6 +131,7 @@ ClosingHooks WidgetReceiptWindows::hooks() {
     hooks.zahodSoubor = [this] { return m_window->logic().journal().zahod(); };
     hooks.popisZahozeni = [this] { return m_window->logic().journal().zahozeni(); };
     hooks.seznamSafeBagZapsan = [this] { m_window->logic().journal().listWritten(); };
+    hooks.ulozeniNedokonceno = [this] { m_window->logic().journal().saveCutShort(); };
     hooks.vycistiPrijem = [this] {
         MainWindowLogic& logic = m_window->logic();
         logic.rtbStrav().clear();

@@ -271,7 +271,7 @@ void frmHlavni::mnuSendExtCommand_Click() {
 }
 
 void frmHlavni::createExportNowaco_Click() {
-    createExportNowaco(m_state.config, m_prompts);
+    createExportNowaco(m_state.config, m_prompts, ProgressWindow::forDatabase(this));
 }
 
 void frmHlavni::runTeamViewer_Click() {

@@ -74,6 +74,16 @@ ProgressWindow::~ProgressWindow() {
     }
 }
 
+WaitWindow ProgressWindow::forDatabase(QWidget* owner) {
+    const QPointer<QWidget> guarded = owner;
+    return [guarded](const QString& text) -> std::unique_ptr<Progress> {
+        auto window = std::make_unique<ProgressWindow>(guarded, guarded ? guarded->window()->windowTitle() : QString());
+        // A wait tells no count: the text stays, the bar runs.
+        window->m_label->setText(text);
+        return window;
+    };
+}
+
 bool ProgressWindow::running() {
     return !runningWindows().empty();
 }

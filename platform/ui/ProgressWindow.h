@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Progress.h"
+#include "platform/TicketsDatabaseWork.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -39,6 +40,9 @@ public:
     static void cancelRunning();
     /// What the window says of a step, %1 the steps done and %2 of how many; files read unless told otherwise.
     void setStepText(const QString& text) { m_stepText = text; }
+    /// What the window shows for a wait on the database: this window over `owner`'s window, saying what is waited
+    /// for, shown once the wait takes more than a moment, with "Přerušit" to give it up.
+    static WaitWindow forDatabase(QWidget* owner);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

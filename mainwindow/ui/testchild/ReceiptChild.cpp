@@ -5,13 +5,15 @@
 // 123 and operator Eva in the SM start (depot D07, envelope OB-1 where depot mode asks for them), a collected safe
 // bag where the working mode is asked. It prints "READY" and the receipt's file (a safe-bag receipt's file of its
 // own) once the receipt is receiving; the test then feeds codes through the line and kills it. A line "SAVE" on its
-// input ends the receipt and saves it in the closing window.
+// input ends the receipt and saves it in the closing window. The session's request to end the program (SIGTERM) is
+// taken as the program's entry takes it.
 
 #include "core/AppState.h"
 #include "core/CColStrav.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/Pause.h"
 #include "mainwindow/Startup.h"
+#include "mainwindow/ui/TerminationSignals.h"
 #include "mainwindow/ui/VerticalMenu.h"
 #include "mainwindow/ui/WidgetReceiptWindows.h"
 #include "mainwindow/ui/frmHlavni.h"
@@ -39,6 +41,12 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     const std::filesystem::path folder = trv::TextFiles::toPath(QString::fromLocal8Bit(argv[1]));
+
+    trv::TerminationSignals termination;
+    trv::ProgramStop stop;
+    if (termination.install().ok())
+        QObject::connect(&termination, &trv::TerminationSignals::terminationRequested, &stop,
+                         &trv::ProgramStop::request);
 
     trv::AppState state;
     trv::ScriptedPrompts prompts([](const QString& description) {
@@ -88,20 +96,6 @@ int main(int argc, char** argv) {
         starter.stop();
         modal->findChild<QPushButton*>(QStringLiteral("btnPrijem"))->click();
     });
-    starter.start();
-    if (!window.Form_Load())
-        return 1;
-    // A mode other than STD and AUT starts nothing at the load: the operator starts the receipt from the menu.
-    if (!window.logic().receipt().receiving())
-        window.findChild<QAction*>(QStringLiteral("prijem"))->trigger();
-    if (!window.logic().receipt().receiving())
-        return 1;
-    const QString file = window.logic().lblSoubor().isEmpty()
-                             ? trv::TextFiles::toQString(window.logic().journal().file())
-                             : window.logic().lblSoubor();
-    std::printf("READY %s\n", qPrintable(file));
-    std::fflush(stdout);
-
     QTimer saver;
     saver.setInterval(10);
     QObject::connect(&saver, &QTimer::timeout, [&saver] {
@@ -127,5 +121,20 @@ int main(int argc, char** argv) {
         saver.start();
         window.findChild<trv::VerticalMenu*>(QStringLiteral("vmnNab"))->itemButton(4)->click();
     });
-    return app.exec();
+    return stop.run(window, [&] {
+        starter.start();
+        if (!window.Form_Load())
+            return false;
+        // A mode other than STD and AUT starts nothing at the load: the operator starts the receipt from the menu.
+        if (!window.logic().receipt().receiving())
+            window.findChild<QAction*>(QStringLiteral("prijem"))->trigger();
+        if (!window.logic().receipt().receiving())
+            return false;
+        const QString file = window.logic().lblSoubor().isEmpty()
+                                 ? trv::TextFiles::toQString(window.logic().journal().file())
+                                 : window.logic().lblSoubor();
+        std::printf("READY %s\n", qPrintable(file));
+        std::fflush(stdout);
+        return true;
+    });
 }

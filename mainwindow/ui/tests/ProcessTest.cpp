@@ -21,9 +21,11 @@
 #include "platform/TextFiles.h"
 #include "testsupport/GuiTestHelpers.h"
 #include "testsupport/ScriptedPromptsGtest.h"
+#include "testsupport/db/SilentServer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -183,6 +185,24 @@ QStringList dialogsShownDuring(const std::function<void()>& run) {
     run();
     closer.stop();
     return shown;
+}
+
+// The rows of the tickets table in `database`, read with plain SQL: "DEPO|IDENT_OBALKY|IDENT_FA|CODE", by code.
+QStringList sqliteTicketRows(const std::filesystem::path& database) {
+    QStringList rows;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-tickets"));
+        raw.setDatabaseName(TextFiles::toQString(database));
+        EXPECT_TRUE(raw.open());
+        QSqlQuery query(raw);
+        if (query.exec(QStringLiteral("SELECT DEPO, IDENT_OBALKY, IDENT_FA, CODE FROM tickets ORDER BY CODE")))
+            while (query.next())
+                rows.append(QStringList{query.value(0).toString(), query.value(1).toString(),
+                                        query.value(2).toString(), query.value(3).toString()}
+                                .join(u'|'));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw-tickets"));
+    return rows;
 }
 
 struct KillCase {
@@ -456,22 +476,7 @@ TEST(ProcessTest, ASaveKilledBetweenItsOutputsIsToldAndASecondSaveCompletesIt) {
         QSqlDatabase::removeDatabase(lockName);
     }
 
-    const auto ticketRows = [&] {
-        QStringList rows;
-        {
-            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-tickets"));
-            raw.setDatabaseName(TextFiles::toQString(database));
-            EXPECT_TRUE(raw.open());
-            QSqlQuery query(raw);
-            if (query.exec(QStringLiteral("SELECT DEPO, IDENT_OBALKY, IDENT_FA, CODE FROM tickets ORDER BY CODE")))
-                while (query.next())
-                    rows.append(QStringList{query.value(0).toString(), query.value(1).toString(),
-                                            query.value(2).toString(), query.value(3).toString()}
-                                    .join(u'|'));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("raw-tickets"));
-        return rows;
-    };
+    const auto ticketRows = [&] { return sqliteTicketRows(database); };
     QStringList expectedRows;
     for (const QString& code : sorted(kCodes))
         expectedRows.append(QStringLiteral("D07|OB-1|123|") + code);
@@ -517,6 +522,68 @@ TEST(ProcessTest, ASaveKilledBetweenItsOutputsIsToldAndASecondSaveCompletesIt) {
     ASSERT_TRUE(again.window->logic().receipt().receiving());
     again.save();
     EXPECT_EQ(ticketRows(), expectedRows);
+}
+
+// The session ends the program while the closing save waits for a database server that took the connection and
+// never answers: the program ends within a second, normally. The receipt's codes are in its day and statement files,
+// and the rows the server never confirmed are told at the next start as a save cut short; taken up and saved
+// again, the receipt gets them.
+TEST(ProcessTest, TheSessionsEndDuringTheSavesWaitOnADatabaseThatNeverAnswersEndsTheProgramAtOnce) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = copySample(dir, QStringLiteral("0000000001000000000000000001"));
+    test::SilentServer server;
+    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Data"), QStringLiteral("ConnString"),
+                                   server.connectionString())
+                    .ok());
+    std::filesystem::path dayFile;
+    std::filesystem::path statement;
+    {
+        ChildProgram program;
+        dayFile = program.start(folder);
+        ASSERT_FALSE(dayFile.empty());
+        ASSERT_TRUE(program.read(kCodes, dayFile));
+        statement = dayFile;
+        statement.replace_extension(".vyc");
+        program.program.write("SAVE\n");
+        ASSERT_TRUE(waitUntil([&] { return TextFiles::exists(statement); }, 10000));
+        // The save is at the table now, and stays there.
+        EXPECT_FALSE(program.program.waitForFinished(500));
+
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(static_cast<pid_t>(program.program.processId()), SIGTERM);
+        ASSERT_TRUE(program.program.waitForFinished(10000));
+        EXPECT_LT(ending.elapsed(), 1000);
+        EXPECT_EQ(program.program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.program.exitCode(), 0) << program.program.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(sortedLines(dayFile), sorted(kCodes));
+    EXPECT_EQ(sortedLines(statement).size(), kCodes.size());
+
+    // The next start, with the table in the embedded file: the save is told, and a save of the receipt taken up
+    // writes its rows.
+    ASSERT_TRUE(
+        ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Data"), QStringLiteral("ConnString"), QString())
+            .ok());
+    Restart restart(folder);
+    restart.prompts.queueAnswer(Prompts::Answer::Yes);
+    bool loaded = false;
+    EXPECT_EQ(dialogsShownDuring([&] { loaded = restart.load(); }), QStringList());
+    ASSERT_TRUE(loaded);
+    const QStringList notices = restart.notices(dayFile);
+    ASSERT_EQ(notices.size(), 1) << restart.prompts.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(notices[0].startsWith(
+        QStringLiteral("Ukládání příjmu ze souboru %1 bylo přerušeno. Tyto výstupy mohou chybět nebo být neúplné: "
+                       "denní soubor %1, výčetkový soubor %2, řádky tabulky tickets.")
+            .arg(TextFiles::toQString(dayFile), TextFiles::toQString(statement))))
+        << notices[0].toStdString();
+    ASSERT_TRUE(restart.window->logic().receipt().receiving());
+    restart.save();
+    QStringList expectedRows;
+    for (const QString& code : sorted(kCodes))
+        expectedRows.append(QStringLiteral("D07|OB-1|123|") + code);
+    EXPECT_EQ(sqliteTicketRows(folder / "data" / "tickets.sqlite"), expectedRows);
 }
 
 struct WaitCase {

@@ -22,6 +22,7 @@
 #include "platform/ui/WidgetPrompts.h"
 #include "testsupport/GuiTestHelpers.h"
 #include "testsupport/ScriptedPromptsGtest.h"
+#include "testsupport/db/SilentServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -495,6 +497,42 @@ TEST_F(LoadRunningTest, KonecDuringTheDeductionsLoadStillAsksForTheRunningReceip
     EXPECT_TRUE(runningAfterTheQuestion);
     EXPECT_FALSE(std::filesystem::exists(folder / "tickets.txt"));
     ASSERT_FALSE(dayFile.empty());
+    for (const QString& code : kCodes)
+        EXPECT_TRUE(fileBytes(dayFile).contains(code.toLatin1())) << code.toStdString();
+}
+
+// The session's end while the tickets table command waits for a database server that took the connection and never
+// answers, a receipt running: the wait is given up at once and the program ends within a second, as at any close,
+// the receipt's codes kept in its file.
+TEST_F(LoadRunningTest, TheSessionsEndDuringAWaitOnADatabaseThatNeverAnswersEndsTheProgramAtOnce) {
+    test::SilentServer server;
+    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(ProfileFile::write(folder / "TRV7300.ini", QStringLiteral("Data"), QStringLiteral("ConnString"),
+                                   server.connectionString())
+                    .ok());
+    onNextModal([](QWidget* start) {
+        child<QLineEdit>(start, "txtPokladni")->setText(QStringLiteral("001"));
+        child<QPushButton>(start, "btnPrijem")->click();
+    });
+    std::filesystem::path dayFile;
+    QElapsedTimer sinceTheRequest;
+    const auto readThenCreateTheTable = [&] {
+        ASSERT_TRUE(window->logic().receipt().receiving());
+        dayFile = TextFiles::toPath(window->logic().lblSoubor());
+        port.deliver((kCodes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        ASSERT_TRUE(waitUntil([&] { return fileBytes(dayFile).count("\r\n") == kCodes.size(); }));
+        atFirstStepOfALoad(window.get(), [&] {
+            sinceTheRequest.start();
+            requestEnd();
+        });
+        window->findChild<QAction*>(QStringLiteral("createExportNowaco"))->trigger();
+    };
+    EXPECT_EQ(run(readThenCreateTheTable), 0);
+    ASSERT_TRUE(sinceTheRequest.isValid());
+    EXPECT_LT(sinceTheRequest.elapsed(), 1000);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_FALSE(dayFile.empty());
+    EXPECT_EQ(fileBytes(dayFile).count("\r\n"), kCodes.size());
     for (const QString& code : kCodes)
         EXPECT_TRUE(fileBytes(dayFile).contains(code.toLatin1())) << code.toStdString();
 }

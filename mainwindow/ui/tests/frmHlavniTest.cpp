@@ -32,8 +32,10 @@
 #include "testsupport/ScriptedPromptsGtest.h"
 #include "testsupport/TestVoucherTypes.h"
 #include "testsupport/db/PostgresServer.h"
+#include "testsupport/db/SilentServer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLCDNumber>
 #include <QLabel>
@@ -47,6 +49,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -928,6 +931,47 @@ TEST_F(frmHlavniPostgresTest, TheTicketsTableIsCreatedOnTheConfiguredServer) {
     ASSERT_TRUE(db.ok());
     EXPECT_TRUE(db.value()->hasTable().valueOr(false));
     EXPECT_FALSE(TextFiles::exists(dataFolder / "tickets.sqlite"));
+}
+
+// A server that takes the connection and never answers: while the command waits for it the program goes on
+// answering (a timer of the window's thread fires), its progress window says what it waits for and offers
+// "Přerušit", and "Přerušit" ends the wait at once with a message that nothing was confirmed.
+TEST_F(frmHlavniTest, TheTicketsTableCommandWaitsForAServerThatNeverAnswersWithTheProgramAnswering) {
+    test::SilentServer server;
+    ASSERT_TRUE(server.listening());
+    configure(QStringLiteral("STD"));
+    set(QStringLiteral("Data"), QStringLiteral("ConnString"), server.connectionString());
+    ASSERT_TRUE(start());
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    int ticksWhenShown = -1;
+    QString shown;
+    test::onNextModal([&](QWidget* wait) {
+        ticksWhenShown = ticks;
+        EXPECT_EQ(wait->objectName(), QStringLiteral("frmPrubeh"));
+        shown = child<QLabel>(wait, "lblPrubeh")->text();
+        child<QPushButton>(wait, "cmdPrerusit")->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    action("createExportNowaco")->trigger();
+    const qint64 waited = clock.elapsed();
+    ticker.stop();
+
+    EXPECT_LT(waited, 3000);
+    // The timer kept firing while the command waited, before its window showed.
+    EXPECT_GE(ticksWhenShown, 3);
+    EXPECT_EQ(shown, QStringLiteral("Čeká se na databázi PostgreSQL tickets (127.0.0.1): vytvoření tabulky tickets."));
+    ASSERT_EQ(prompts.records().size(), 1u) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(prompts.records()[0].icon, Prompts::Icon::Critical);
+    EXPECT_EQ(prompts.records()[0].text,
+              QStringLiteral("Nastala chyba při vytvoření tabulky pro export do databáze! popis: Čekání na databázi "
+                             "PostgreSQL tickets (127.0.0.1) bylo přerušeno dřív, než odpověděla. Databáze "
+                             "nepotvrdila: vytvoření tabulky tickets."));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(frmHlavniTest, ShellCommandsHandTheirTargetToTheDesktop) {
