@@ -417,9 +417,34 @@ Status loadDataFolders(AppState& state) {
     return Status::success();
 }
 
-qint64 nactiDalsiCisloBaliku(const Config& config) {
+namespace {
+
+Error packageNumberRefused(const Config& config, const QString& number) {
+    return Error{0, QStringLiteral("Číslo balíčku %1 (klíč DalsiCisloBaliku v sekci [Balickovani] souboru %2) nelze "
+                                   "zvýšit na číslo dalšího balíčku: největší číslo balíčku, které program vede, je "
+                                   "%3. Opravte číslo v souboru %2.")
+                        .arg(number, TextFiles::toQString(config.gIniSoubor()))
+                        .arg(std::numeric_limits<qint64>::max() - 1)};
+}
+
+} // namespace
+
+Result<qint64> nactiDalsiCisloBaliku(const Config& config) {
     const std::optional<QString> cislo = config.ctiSentinel(kBalickovani, QStringLiteral("DalsiCisloBaliku"));
-    return cislo ? roundedWide(val(*cislo)) : 1;
+    if (!cislo)
+        return qint64{1};
+    const std::optional<qint64> number = valInteger(*cislo);
+    if (!number)
+        return packageNumberRefused(config, cislo->trimmed());
+    if (const Result<qint64> next = dalsiCisloBaliku(config, *number); !next)
+        return next.error();
+    return *number;
+}
+
+Result<qint64> dalsiCisloBaliku(const Config& config, qint64 cislo) {
+    if (cislo == std::numeric_limits<qint64>::max())
+        return packageNumberRefused(config, QString::number(cislo));
+    return cislo + 1;
 }
 
 void loadReceivingSettings(AppState& state) {

@@ -92,7 +92,12 @@ Status loadDataFolders(AppState& state);
 // MezBalicku, DTRSleep.
 void loadReceivingSettings(AppState& state);
 // [Balickovani] DalsiCisloBaliku: the number the next package takes, which a receipt's first package takes when the
-// receipt starts (1 when the key is missing; the numeric value of its text otherwise, not cut to 16 bits).
-qint64 nactiDalsiCisloBaliku(const Config& config);
+// receipt starts (1 when the key is missing; the numeric value of its text otherwise, its digits read as an integer,
+// not cut to 16 bits). A number the package counter could not raise after its package (past the 64-bit range, or
+// its last number) is refused, naming the key and the configuration file: it is never wrapped.
+Result<qint64> nactiDalsiCisloBaliku(const Config& config);
+// The package number after `cislo`, which DalsiCisloBaliku stores once package `cislo` is saved; refused as above
+// when the counter cannot raise it.
+Result<qint64> dalsiCisloBaliku(const Config& config, qint64 cislo);
 
 } // namespace trv

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     receipt.soubor = state.gDatovyAdresar / "260314001_1.txt";
     if (state.sw.gFBalicky) {
         receipt.balik.soubor = packageFileBeside(receipt.soubor);
-        receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(state.config);
+        if (const Result<qint64> cislo = nactiDalsiCisloBaliku(state.config))
+            receipt.balik.gCisloBaliku = cislo.value();
     }
     PackageState package([&receipt]() -> Receipt& { return receipt; }, state);
     CodeProcessor processor(state, reader, buffer, readerControl, inst.prompts, counters, package, {});

@@ -7,7 +7,9 @@
 #include "core/CheckDigits.h"
 #include "core/Kontrola.h"
 #include "core/ReaderControl.h"
+#include "core/SettingsLoader.h"
 #include "mainwindow/CodeBuffer.h"
+#include "mainwindow/DisplayBox.h"
 #include "mainwindow/PackageFile.h"
 #include "mainwindow/PackageState.h"
 #include "mainwindow/ReadCounters.h"
@@ -59,12 +61,17 @@ QString CodeProcessor::text(const QString& key) const {
 
 void CodeProcessor::prijmi(QStringView chunk) {
     // Added whatever is waiting: text delivered while a line waits in a message box or the package dialog follows
-    // the lines before it.
+    // the lines before it. Shown before it is processed, so the box shows it in the order it is booked.
+    if (m_window.display)
+        m_window.display->appendReceived(chunk);
     m_buffer.append(chunk);
     ZpracujKod();
 }
 
 void CodeProcessor::prijmiRadek(QStringView line) {
+    // The box and the buffer put the line in the same place: before the line the reader has begun.
+    if (m_window.display)
+        m_window.display->appendLine(line);
     m_buffer.appendLine(line);
     ZpracujKod();
 }
@@ -90,7 +97,7 @@ std::shared_ptr<CPolozka> CodeProcessor::zadanyKod(const QString& kod, qint32 dr
     // booked at once and the waiting line goes on as it was.
     if (m_running) {
         Next next = Next::Pass;
-        return bookLive(kod, druh, next);
+        return bookLive(kod, druh, next, Shown::WhenBooked);
     }
     std::shared_ptr<CPolozka> item;
     {
@@ -98,7 +105,7 @@ std::shared_ptr<CPolozka> CodeProcessor::zadanyKod(const QString& kod, qint32 dr
         // message waits) stays in the buffer until it is booked.
         const Turn turn(*this);
         Next next = Next::Pass;
-        item = bookLive(kod, druh, next);
+        item = bookLive(kod, druh, next, Shown::WhenBooked);
     }
     if (m_again)
         ZpracujKod();
@@ -203,23 +210,27 @@ CodeProcessor::Next CodeProcessor::processLine(const QString& line) {
     return next;
 }
 
-std::shared_ptr<CPolozka> CodeProcessor::bookLive(const QString& line, qint32 druh, Next& next) {
+std::shared_ptr<CPolozka> CodeProcessor::bookLive(const QString& line, qint32 druh, Next& next, Shown shown) {
     if (readsInPackages()) {
-        PackageBooking booked = bookInPackage(line, druh);
+        PackageBooking booked = bookInPackage(line, druh, shown);
         next = booked.next;
         return booked.item;
     }
     Booking booking(m_state, *m_state.gColStrav, m_prompts, m_readerControl);
     std::shared_ptr<CPolozka> item = book(booking, line, druh);
-    if (item)
+    if (item) {
+        if (shown == Shown::WhenBooked && m_window.display)
+            m_window.display->appendLine(line);
         joinWeekSums(line);
+    }
     return item;
 }
 
 void CodeProcessor::joinWeekSums(const QString& line) {
-    // Package/week mode: every code the receipt books live, read, scanned or typed, in packages or not, counts in the
-    // month's package collection as well, at the value the receipt gives it: that collection holds the codes of the
-    // month's receipts, each of its own kind.
+    // Package/week mode: every code the receipt books, read, scanned or typed, in packages or not, and every code its
+    // open package takes up after a crash, counts in the month's package collection as well, once, at the value the
+    // receipt gives it: that collection holds the codes of the month's receipts, each of its own kind. (A receipt
+    // without packages taken up is counted there by the take-up's load of the month's day files, its own among them.)
     if (!m_state.sw.gFBalikyTyden)
         return;
     const std::shared_ptr<CColStrav> balik = m_state.gColStravBalik;
@@ -231,7 +242,7 @@ void CodeProcessor::joinWeekSums(const QString& line) {
     Q_EMIT packageWeekSums(balik->GetStrSum());
 }
 
-CodeProcessor::PackageBooking CodeProcessor::bookInPackage(const QString& line, qint32 druh) {
+CodeProcessor::PackageBooking CodeProcessor::bookInPackage(const QString& line, qint32 druh, Shown shown) {
     const Currency limit = Currency::fromDoubleRounded(m_state.gMezBalicku);
     if (m_package.gSumaBalik() > limit) {
         // The package was left open above its limit: nothing more goes in until the operator closes it.
@@ -256,7 +267,9 @@ CodeProcessor::PackageBooking CodeProcessor::bookInPackage(const QString& line, 
     std::shared_ptr<CPolozka> item = intoPackage(line, true, druh);
     if (!item)
         return {Next::Pass, nullptr};
-    joinWeekSums(line);
+    // In the box before the package dialog: a statement printed from it refills the box with the package's codes.
+    if (shown == Shown::WhenBooked && m_window.display)
+        m_window.display->appendLine(line);
     m_package.notifyChanged();
 
     if (m_package.gSumaBalik() > limit) {
@@ -299,6 +312,9 @@ std::shared_ptr<CPolozka> CodeProcessor::intoPackage(const QString& line, bool w
         refuseOutOfRange(line);
         return nullptr;
     }
+    // Every code the open package takes, read now or taken up after a crash, counts in the week sums: the month's
+    // packages a take-up loads are the saved day files, which hold no open package.
+    joinWeekSums(line);
     return item;
 }
 
@@ -328,6 +344,11 @@ Status CodeProcessor::ulozBalik() {
     const Result<OpenPackageContents> contents = m_package.obsah();
     if (!contents)
         return Status::from(contents);
+    // The number the next package takes, known before this one is written: a counter that cannot go on keeps the
+    // package whole and unwritten, never wrapped to a number below.
+    const Result<qint64> next = dalsiCisloBaliku(m_state.config, balik.gCisloBaliku);
+    if (!next)
+        return Status::fail(QStringLiteral("Balíček nelze uložit. ") + next.message());
     if (Status saved = UlozBalik(balik.soubor, balik.gCisloBaliku, contents.value().kody, receipt.druh, balik); !saved)
         return saved;
     // Weighed against the money type's range as each code was booked.
@@ -336,7 +357,7 @@ Status CodeProcessor::ulozBalik() {
     codesLeftMemory();
     // Codes still waiting in the buffer belong to no package: named, never dropped unseen.
     const QStringList unbooked = emptyBuffer();
-    ++balik.gCisloBaliku;
+    balik.gCisloBaliku = next.value();
     zapisDalsiCisloBaliku(m_state, balik.gCisloBaliku, m_prompts);
     packageSaved();
     m_package.notifyChanged();
@@ -366,11 +387,14 @@ CodeProcessor::Next CodeProcessor::closePackage(int result) {
             // above the number in memory.
             Receipt& receipt = m_package.receipt();
             OpenPackage& balik = receipt.balik;
-            if (Status saved = UlozBalik(balik.soubor, balik.gCisloBaliku, {}, receipt.druh, balik); !saved) {
+            const Result<qint64> next = dalsiCisloBaliku(m_state.config, balik.gCisloBaliku);
+            if (!next) {
+                m_prompts.error(next.message());
+            } else if (Status saved = UlozBalik(balik.soubor, balik.gCisloBaliku, {}, receipt.druh, balik); !saved) {
                 m_prompts.error(saved.message());
             } else {
                 const QStringList unbookedLater = emptyBuffer();
-                zapisDalsiCisloBaliku(m_state, balik.gCisloBaliku + 1, m_prompts);
+                zapisDalsiCisloBaliku(m_state, next.value(), m_prompts);
                 packageSaved();
                 reportUnbooked(unbookedLater);
             }

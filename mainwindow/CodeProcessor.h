@@ -18,6 +18,7 @@ class Booking;
 class CPolozka;
 struct ReaderState;
 class CodeBuffer;
+class DisplayBox;
 class PackageState;
 class Prompts;
 class ReadCounters;
@@ -51,6 +52,9 @@ public:
         std::function<void()> konecpr;
         // The receipt's file on disk: booked codes are appended to it, codes leaving memory are taken out.
         ReceiptJournal* journal = nullptr;
+        // The receipt box: what every source delivers is shown there by the box's one rule, as it goes into the
+        // buffer (a code typed, as it is booked).
+        DisplayBox* display = nullptr;
     };
 
     CodeProcessor(AppState& state, ReaderState& reader, CodeBuffer& buffer, ReaderControl& readerControl,
@@ -58,9 +62,9 @@ public:
                   QObject* parent = nullptr);
     ~CodeProcessor() override;
 
-    // The one road of delivered text into the buffer, never in place of what waits there, and on to processing: a
-    // chunk of the serial reader's stream (prijmi), or a whole line (prijmiRadek: a scanned bar code, a NOREAD booked
-    // on a DSR drop), which no partial line of the stream can cut.
+    // The one road of delivered text into the buffer and the receipt box, never in place of what waits there, and on
+    // to processing: a chunk of the serial reader's stream (prijmi), or a whole line (prijmiRadek: a scanned bar code,
+    // a NOREAD booked on a DSR drop), which no partial line of the stream can cut, in the buffer or in the box.
     void prijmi(QStringView chunk);
     void prijmiRadek(QStringView line);
     // ZpracujKod: processes every complete line now in the buffer; an incomplete last line stays for the
@@ -70,8 +74,9 @@ public:
 
     // A code typed by the operator (read kind `druh`): booked into the running receipt as a read one is (into the
     // open package when the receipt is read in packages, with the package dialog when it fills the package; into
-    // the week sums in package/week mode), through the receipt's file. Text delivered meanwhile is processed after
-    // it. Null when it was refused (the operator was told why).
+    // the week sums in package/week mode), through the receipt's file, and shown in the receipt box as it is booked
+    // (before a package dialog it fills opens). Text delivered meanwhile is processed after it. Null when it was
+    // refused (the operator was told why).
     std::shared_ptr<CPolozka> zadanyKod(const QString& kod, qint32 druh);
 
     // KodPrecten: set each time a complete line is found; the receive loop clears it when DSR rises.
@@ -83,9 +88,9 @@ public:
     // Codes that were waiting in the buffer when a package boundary emptied it: the reader stops and the
     // operator is told to read them again.
     void reportUnbooked(const QStringList& codes);
-    // Package mode: the codes of an open package a crash cut short go into the open package as if read now,
-    // without being written to the receipt's file again (they are in it); the file then holds what the package
-    // holds. Returns how many were taken; a code booking refuses is told as a read one is.
+    // Package mode: the codes of an open package a crash cut short go into the open package as if read now (into the
+    // week sums in package/week mode), without being written to the receipt's file again (they are in it); the file
+    // then holds what the package holds. Returns how many were taken; a code booking refuses is told as a read one is.
     qsizetype takeUpPackage(const QStringList& codes);
     // The open package goes to the package file with the receipt's document kind kept beside it, and the next one
     // opens: its codes leave memory and the receipt's file, its value joins the saved packages' value, the next
@@ -102,6 +107,9 @@ Q_SIGNALS:
 
 private:
     enum class Next { Pass, EndRun };
+    // Whether the receipt box shows the line already (delivered text is shown as it comes) or is to show it once it
+    // is booked (a typed code).
+    enum class Shown { Already, WhenBooked };
     struct PackageBooking {
         Next next = Next::Pass;
         std::shared_ptr<CPolozka> item; // the booked code; null when refused
@@ -119,12 +127,12 @@ private:
     void runPasses();
     Next processLine(const QString& line);
     // Books a code that passed the checks: into the open package, or into the receipt and the week sums.
-    std::shared_ptr<CPolozka> bookLive(const QString& line, qint32 druh, Next& next);
+    std::shared_ptr<CPolozka> bookLive(const QString& line, qint32 druh, Next& next, Shown shown = Shown::Already);
     void joinWeekSums(const QString& line);
-    PackageBooking bookInPackage(const QString& line, qint32 druh);
+    PackageBooking bookInPackage(const QString& line, qint32 druh, Shown shown);
     Next closePackage(int result);
-    // Books `line` into the open package; with `write`, through the receipt's file. Null when refused (told): a
-    // code that cannot be valued, or would carry the packages' values past the money type's range.
+    // Books `line` into the open package and the week sums; with `write`, through the receipt's file. Null when refused
+    // (told): a code that cannot be valued, or would carry the packages' values past the money type's range.
     std::shared_ptr<CPolozka> intoPackage(const QString& line, bool write, qint32 druh);
     void reject(const QString& line, const QString& key);
     void reportError(const QString& line, const QString& message);

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "mainwindow/CodeShapes.h"
-
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 namespace trv {
 
 class CColStrav;
 
-// The text of the display box rtbStrav: every line received in the current receipt, each ended by CR LF,
-// exactly as it came from the reader. It is what is saved as the day data file, so the window shows this
-// text and never keeps one of its own.
+// The text of the display box rtbStrav: what the current receipt received, line by line, each line ended by CR LF.
+// It is a display for the operator and nothing else: no file is written from it (the receipt's file holds the codes
+// booked, through its journal), so the window shows this text and never keeps one of its own.
+//
+// Every source adds to it by one rule, the rule of the code buffer: the reader's stream goes to the end as it comes
+// (it may begin a line and complete it later); a whole line of any other source (a scanned bar code, a typed code, a
+// NOREAD) goes after the complete lines and before a line the reader has only begun, so that neither is cut and the
+// lines stand in the order they are booked.
 class DisplayBox final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DisplayBox)
@@ -21,29 +25,22 @@ public:
     ~DisplayBox() override;
 
     const QString& text() const { return m_text; }
-    // Adds received text at the end (the window appends the same chunk; the caret goes to the end).
-    void append(const QString& chunk);
+    // A chunk of the reader's stream, exactly as received, at the end.
+    void appendReceived(QStringView chunk);
+    // A whole line, CR LF added, before a line the reader has begun.
+    void appendLine(QStringView line);
     void setText(const QString& text);
     void clear() { setText(QString()); }
 
-    // ObnovZobrazeni: the codes held in memory, every type in collection order, one per line.
-    void ObnovZobrazeni(const CColStrav& types);
-
-    // OpravRadky, the end-of-receipt line repair: a line that holds several codes run together (their line
-    // ends were lost) is cut into those codes, NOREAD texts among them are taken out, and empty lines are
-    // removed. A line that is one code, or that is not wholly made of codes, stays as it is. Stray CR and LF
-    // characters end lines; every line is written back with CR LF. True when the text changed, so that the
-    // caller's "repeat while True" ends after the second pass.
-    bool OpravRadky(const CodeShapes& shapes);
-
-    // VyhodDuplRadky: of equal lines only the first stays, in its place; the other lines keep their order.
-    // Empty lines are left where they are.
-    void VyhodDuplRadky();
+    // ObnovZobrazeni: the codes held in memory, every type in collection order, one per line, followed by what
+    // waits to be processed (`waiting`, the code buffer's text, a line the reader has begun among it), which would
+    // otherwise vanish from the box though it is booked next.
+    void ObnovZobrazeni(const CColStrav& types, QStringView waiting = {});
 
 Q_SIGNALS:
     // Text was added at the end.
     void appended(const QString& chunk);
-    // The whole text was replaced.
+    // The whole text was replaced (or a line went in before the reader's begun line).
     void replaced();
 
 private:

@@ -84,6 +84,8 @@ bool MainWindowLoad::Form_Load() {
 }
 
 Status MainWindowLoad::startAutomatic() {
+    if (const Status numbered = ReceiptStartSteps::cisloPrvnihoBaliku(m_logic.state()); !numbered)
+        return numbered;
     const std::filesystem::path folder = m_logic.state().gDatovyAdresar;
     const std::filesystem::path file = folder / TextFiles::toPath(kBarcodeFile);
     m_keptBarcode.clear();

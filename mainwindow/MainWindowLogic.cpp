@@ -25,10 +25,11 @@ MainWindowLogic::MainWindowLogic(const Services& services)
     window.dlgNextPackage = [this] { return m_services.view.dlgNextPackage(QString(), QString()); };
     window.konecpr = [this] { m_control->konecpr_Click(); };
     window.journal = &m_journal;
+    window.display = &m_display;
     m_processor = std::make_unique<CodeProcessor>(services.state, m_readerState, m_buffer, m_readerStop,
                                                   services.prompts, m_counters, m_package, window);
-    m_receiveLoop = std::make_unique<ReceiveLoop>(services.state, services.port, m_buffer, *m_processor, m_display,
-                                                  m_counters, m_readerStop, m_portSetup, services.prompts);
+    m_receiveLoop = std::make_unique<ReceiveLoop>(services.state, services.port, m_buffer, *m_processor, m_counters,
+                                                  m_readerStop, m_portSetup, services.prompts);
     // The port's notices (a line without DTR and DSR) reach the operator, not only the log.
     QObject::connect(&services.port, &SerialPort::warning, m_receiveLoop.get(),
                      [this](const QString& message) { m_readerStop.oznamJednou(message); });

@@ -1,10 +1,10 @@
 #include "mainwindow/MainWindowUnload.h"
 
 #include "core/AppState.h"
+#include "core/Booking.h"
 #include "core/DocumentNumbering.h"
 #include "core/ErrorText.h"
 #include "core/WorkingIndicator.h"
-#include "mainwindow/CodeShapes.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/MainWindowView.h"
 #include "mainwindow/ReceiptControl.h"
@@ -12,7 +12,6 @@
 #include "platform/Conventions.h"
 #include "platform/Prompts.h"
 #include "platform/SerialPort.h"
-#include "platform/TextFiles.h"
 
 #include <cmath>
 
@@ -58,27 +57,18 @@ MainWindowUnload::Result MainWindowUnload::Form_Unload() {
     if (autMode) {
         m_logic.portSetup().NastavPrijem(false);
         m_logic.view().hideDisplayBox();
-        m_logic.working().show(kWorkingText);
-        if (state.gAutoDorovn == QLatin1String("True")) {
-            const CodeShapes shapes = codeShapes(state);
-            // Repeated until a pass changes nothing; a pass that changes nothing leaves the text as it is.
-            while (m_logic.rtbStrav().OpravRadky(shapes)) {
-            }
-        }
-        if (state.gAutoDupl == QLatin1String("True"))
-            vyhodNoReadADupl();
-        m_logic.working().hide();
-
-        if (receiptRan && receipt.vBalicich()) {
-            // Read in packages, the receipt's file holds its open package, as every package saved or dropped left
-            // it; the box shows every code read, those gone into the package file or dropped with a package too.
-            if (state.gColStrav)
-                m_logic.journal().obnov(*state.gColStrav);
-        } else if (receiptRan && !receipt.soubor.empty()) {
-            if (const Status saved = TextFiles::writeAll(receipt.soubor, m_logic.rtbStrav().text()); !saved)
+        // Barcode.txt is this mode's whole result: the codes the receipt booked, never what the receipt box shows
+        // (a line the reader began, one it refused, a line a scanned or typed code went into are no codes of it).
+        // Read in packages, that is its open package, as every package saved or dropped left it.
+        if (receiptRan && !receipt.soubor.empty() && state.gColStrav) {
+            m_logic.working().show(kWorkingText);
+            if (state.gAutoDupl == QLatin1String("True") && !receipt.vBalicich())
+                Booking(state, *state.gColStrav, m_logic.prompts(), m_logic.readerStop()).VyhodDupl();
+            const Status saved = m_logic.journal().prepis(*state.gColStrav);
+            m_logic.working().hide();
+            if (!saved)
                 reportSaveError(saved.message(), saved.error().number);
         }
-        // Barcode.txt is this mode's whole result: the receipt is complete.
         m_logic.journal().end();
         return Result::Closed;
     }
@@ -126,22 +116,6 @@ void MainWindowUnload::sendDefaultType() {
         m_logic.portSetup().NastavPrijem(true);
     m_logic.control().optT_Click(n - 1);
     m_logic.portSetup().NastavPrijem(false);
-}
-
-void MainWindowUnload::vyhodNoReadADupl() {
-    const QString noRead = m_logic.state().gNoRead;
-    DisplayBox& box = m_logic.rtbStrav();
-    if (!noRead.isEmpty()) {
-        // Whole lines only: a NOREAD text that is also the end of a code must not cut the code.
-        QStringList lines = box.text().split(kCrLf);
-        const QString last = lines.takeLast(); // after the last CR LF: not a complete line
-        lines.removeAll(noRead);
-        QString text = lines.join(kCrLf);
-        if (!lines.isEmpty())
-            text += kCrLf;
-        box.setText(text + last);
-    }
-    box.VyhodDuplRadky();
 }
 
 void MainWindowUnload::reportSaveError(const QString& description, int number) {

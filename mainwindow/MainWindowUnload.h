@@ -7,9 +7,9 @@ namespace trv {
 class MainWindowLogic;
 
 // The main window's unload: leaves the reader in a known state (the default voucher type sent, the port
-// closed) and keeps the work of the receipt. Mode "AUT" cleans the display box up ([User] AutoDorovn and
-// AutoDupl) and saves it as the receipt file; mode "STD" remembers the document number of a running receipt
-// and hands it to the package dialog or the closing window when it holds codes. Whether a receipt runs is the
+// closed) and keeps the work of the receipt. Mode "AUT" writes the codes its receipt booked to the receipt file
+// (with [User] AutoDupl, without NOREAD readings and repeated codes); mode "STD" remembers the document number of a
+// running receipt and hands it to the package dialog or the closing window when it holds codes. Whether a receipt runs is the
 // receipt journal's answer (ReceiptControl::receiptRuns), never what the display box happens to show.
 //
 // An open package is never lost on the way out: the package dialog is asked first, and closing it without
@@ -23,9 +23,6 @@ public:
     explicit MainWindowUnload(MainWindowLogic& logic) : m_logic(logic) {}
 
     Result Form_Unload();
-
-    // [User] AutoDupl's pass: every line that is the NOREAD text leaves, then repeated lines.
-    void vyhodNoReadADupl();
 
 private:
     void sendDefaultType();

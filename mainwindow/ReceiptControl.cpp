@@ -306,7 +306,7 @@ void ReceiptControl::takeUpOpenPackage() {
     if (!journal.receipt().doSouboruBaliku)
         return;
     for (const QString& code : left)
-        m_logic.rtbStrav().append(code + QStringLiteral("\r\n"));
+        m_logic.rtbStrav().appendLine(code);
     m_logic.prompts().info(QStringLiteral("Příjem do souboru balíčků %1 byl přerušen dříve, než uložil otevřený "
                                           "balíček. Jeho kódy (počet: %2) ze souboru %3 pokračují v balíčku č. %4.")
                                .arg(TextFiles::toQString(balik.soubor))
@@ -360,7 +360,7 @@ std::optional<int> ReceiptControl::kontrolniVycetka() {
     // start): the box, the receipt's file (an open package's file among them) and the package counter show what is
     // left, whoever opened it, so a kill, an Escape or a take-up after it finds what the statement showed.
     if (m_logic.state().gColStrav) {
-        m_logic.rtbStrav().ObnovZobrazeni(*m_logic.state().gColStrav);
+        m_logic.rtbStrav().ObnovZobrazeni(*m_logic.state().gColStrav, m_logic.KodBuffer().text());
         m_logic.journal().obnov(*m_logic.state().gColStrav);
     }
     m_logic.package().notifyChanged();

@@ -215,13 +215,20 @@ void ReceiptJournal::zapis(const QString& kod) {
 }
 
 void ReceiptJournal::obnov(const CColStrav& types) {
+    if (active())
+        report(prepis(types));
+}
+
+Status ReceiptJournal::prepis(const CColStrav& types) {
     if (!active())
-        return;
+        return Status::success();
     // The rewrite replaces the file: the open one would be the old one.
     closeFile();
     // Lines the start could not book are the file's as much as the codes: they stay.
-    report(TextFiles::writeLines(m_file, m_receipt.nezauctovane + types.kodyVsechTypu(), m_format));
-    m_needsBreak = false;
+    const Status written = TextFiles::writeLines(m_file, m_receipt.nezauctovane + types.kodyVsechTypu(), m_format);
+    if (written.ok())
+        m_needsBreak = false;
+    return written;
 }
 
 ReceiptRecord::Discard ReceiptJournal::zahozeni() const {

@@ -85,6 +85,9 @@ public:
     // Codes left memory: the file becomes the codes `types` holds, after the lines of an appended file that its
     // start could not book (Receipt::nezauctovane), replaced whole in the format the file was read in.
     void obnov(const CColStrav& types);
+    // The same rewrite, its failure given back rather than told as one of the running writes: for an end of the
+    // receipt that writes its file whole (mode AUT's close).
+    Status prepis(const CColStrav& types);
 
     // What a Storno of the receipt would do to its file.
     ReceiptRecord::Discard zahozeni() const;

@@ -4,7 +4,6 @@
 #include "core/ReaderControl.h"
 #include "mainwindow/CodeBuffer.h"
 #include "mainwindow/CodeProcessor.h"
-#include "mainwindow/DisplayBox.h"
 #include "mainwindow/PortSetup.h"
 #include "mainwindow/ReadCounters.h"
 #include "mainwindow/ReceiptState.h"
@@ -20,10 +19,10 @@ Q_LOGGING_CATEGORY(lcReceive, "trv.reader")
 }
 
 ReceiveLoop::ReceiveLoop(AppState& state, SerialPort& port, CodeBuffer& buffer, CodeProcessor& processor,
-                         DisplayBox& display, ReadCounters& counters, ReaderControl& readerControl,
-                         PortSetup& portSetup, Prompts& prompts, QObject* parent)
-    : QObject(parent), m_state(state), m_port(port), m_buffer(buffer), m_processor(processor), m_display(display),
-      m_counters(counters), m_readerControl(readerControl), m_portSetup(portSetup), m_prompts(prompts) {
+                         ReadCounters& counters, ReaderControl& readerControl, PortSetup& portSetup, Prompts& prompts,
+                         QObject* parent)
+    : QObject(parent), m_state(state), m_port(port), m_buffer(buffer), m_processor(processor), m_counters(counters),
+      m_readerControl(readerControl), m_portSetup(portSetup), m_prompts(prompts) {
     connect(&m_port, &SerialPort::received, this, &ReceiveLoop::onReceived);
     connect(&m_port, &SerialPort::dsrChanged, this, &ReceiveLoop::onDsrChanged);
     connect(&m_port, &SerialPort::lost, this, &ReceiveLoop::onLost);
@@ -40,9 +39,6 @@ void ReceiveLoop::onReceived() {
         // Without the code page every byte still becomes one character, so no received byte is lost.
         const QString chunk = m_decoder.isValid() ? QString(m_decoder.decode(bytes)) : QString::fromLatin1(bytes);
         m_counters.ZapocitejPrijem(1);
-        // Shown before it is processed: a chunk that arrives while this one waits in a message box must
-        // come after it in the box, which is saved as the receipt's file.
-        m_display.append(chunk);
         m_processor.prijmi(chunk);
     }
 }
@@ -58,7 +54,6 @@ void ReceiveLoop::onDsrChanged(bool dsr) {
         return;
     // The reader gave up on a voucher without sending anything: that is a NOREAD.
     m_readerControl.ZastavCteni();
-    m_display.append(m_state.gNoRead + QStringLiteral("\r\n"));
     m_processor.prijmiRadek(m_state.gNoRead);
 }
 

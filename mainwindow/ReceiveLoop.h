@@ -9,7 +9,6 @@ namespace trv {
 struct AppState;
 class CodeBuffer;
 class CodeProcessor;
-class DisplayBox;
 class PortSetup;
 class Prompts;
 class ReadCounters;
@@ -17,8 +16,8 @@ class ReaderControl;
 class SerialPort;
 
 // The receive handler of the reader's port (MSComm1_OnComm): every chunk read is counted as a receive
-// event, shown in the display box exactly as received and added to the code buffer, and the code processor
-// runs. With customer switch 35 a DSR drop with no code read since DSR rose books a NOREAD. When the device
+// event and handed to the code processor, which shows it in the display box exactly as received, adds it to the
+// code buffer and runs. With customer switch 35 a DSR drop with no code read since DSR rose books a NOREAD. When the device
 // goes away the port is closed, the receipt shows that it runs without its reader and the operator is
 // told; the codes read so far stay.
 class ReceiveLoop final : public QObject {
@@ -26,7 +25,7 @@ class ReceiveLoop final : public QObject {
     Q_DISABLE_COPY_MOVE(ReceiveLoop)
 
 public:
-    ReceiveLoop(AppState& state, SerialPort& port, CodeBuffer& buffer, CodeProcessor& processor, DisplayBox& display,
+    ReceiveLoop(AppState& state, SerialPort& port, CodeBuffer& buffer, CodeProcessor& processor,
                 ReadCounters& counters, ReaderControl& readerControl, PortSetup& portSetup, Prompts& prompts,
                 QObject* parent = nullptr);
     ~ReceiveLoop() override;
@@ -41,7 +40,6 @@ private:
     SerialPort& m_port;
     CodeBuffer& m_buffer;
     CodeProcessor& m_processor;
-    DisplayBox& m_display;
     ReadCounters& m_counters;
     ReaderControl& m_readerControl;
     PortSetup& m_portSetup;

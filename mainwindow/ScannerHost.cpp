@@ -42,15 +42,19 @@ void ScannerHost::SetBarcodeFront(const QString& text) {
     const QString code = text.trimmed();
     if (code.isEmpty())
         return;
-    m_logic.rtbStrav().append(code + QStringLiteral("\r\n"));
     // A text that starts with "(" is the driver's report of a failed reading: shown, never booked.
-    if (text.startsWith(u'('))
+    if (text.startsWith(u'(')) {
+        m_logic.rtbStrav().appendLine(code);
         return;
+    }
     // A stack scanned on after its receipt ended belongs to no receipt: named, never kept for the next one.
     if (!m_logic.control().receiptRuns()) {
+        m_logic.rtbStrav().appendLine(code);
         m_logic.processor().reportUnbooked({code});
         return;
     }
+    // Shown and booked by the road of every source, after the lines before it and never inside a line the reader
+    // has begun.
     m_logic.processor().prijmiRadek(code);
 }
 

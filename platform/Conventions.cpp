@@ -169,6 +169,47 @@ Currency valCurrency(QStringView text) {
     return Currency::parse(s.first(n)).value_or(Currency());
 }
 
+std::optional<qint64> valInteger(QStringView text) {
+    const QStringView s = skipLeadingBlanks(text);
+    QStringView number = s.first(leadingNumberLength(s));
+    if (number.isEmpty())
+        return 0;
+    bool negative = false;
+    if (number.front() == u'+' || number.front() == u'-') {
+        negative = number.front() == u'-';
+        number = number.mid(1);
+    }
+    qsizetype point = 0;
+    while (point < number.size() && isAsciiDigit(number[point]))
+        ++point;
+    // The magnitude, gathered without passing through a double: a 19-digit number keeps its last digit.
+    constexpr quint64 kMax = std::numeric_limits<quint64>::max();
+    quint64 magnitude = 0;
+    for (const QChar c : number.first(point)) {
+        const quint64 d = static_cast<quint64>(c.unicode() - u'0');
+        if (magnitude > (kMax - d) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + d;
+    }
+    const QStringView decimals = point < number.size() ? number.mid(point + 1) : QStringView();
+    if (!decimals.isEmpty()) {
+        const QChar first = decimals.front();
+        const QStringView rest = decimals.mid(1);
+        const bool beyondHalf = std::any_of(rest.begin(), rest.end(), [](QChar c) { return c != u'0'; });
+        if (first > u'5' || (first == u'5' && (beyondHalf || magnitude % 2 == 1))) {
+            if (magnitude == kMax)
+                return std::nullopt;
+            ++magnitude;
+        }
+    }
+    constexpr quint64 kLargest = static_cast<quint64>(std::numeric_limits<qint64>::max());
+    if (!negative)
+        return magnitude <= kLargest ? std::optional<qint64>(static_cast<qint64>(magnitude)) : std::nullopt;
+    if (magnitude > kLargest + 1)
+        return std::nullopt;
+    return magnitude == kLargest + 1 ? std::numeric_limits<qint64>::min() : -static_cast<qint64>(magnitude);
+}
+
 std::optional<qint64> toInteger(QStringView text) {
     const QStringView s = text.trimmed();
     qsizetype i = 0;

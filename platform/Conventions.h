@@ -21,6 +21,9 @@ namespace trv {
 double val(QStringView text);
 /// The same rule, exact (decimals past the fourth rounded half to even; out of range gives 0).
 Currency valCurrency(QStringView text);
+/// The same rule for a whole number, exact: its digits read as an integer, decimals rounded half to even ("2.5" -> 2,
+/// "3,5" -> 4); nullopt when the number does not fit 64 bits.
+std::optional<qint64> valInteger(QStringView text);
 
 /// A whole number, blanks around allowed, optional sign; nullopt for anything else.
 std::optional<qint64> toInteger(QStringView text);

@@ -84,16 +84,10 @@ ChequeEntry::Outcome ChequeEntry::zadejSlozeny(const QString& kod) {
 
 ChequeEntry::Outcome ChequeEntry::book(const QString& kod) {
     Booking booking(m_state, *m_state.gColStrav, m_prompts, m_host.reader());
-    // The booking tells the operator why it refused a code; a code that is not in the receipt must not stand in
-    // its box, which becomes the receipt's file.
-    // Through the host, which also writes the code to the receipt's file as it is booked.
-    if (m_host.PridejKod(booking, kod, 2))
-        zapisDoPrijmu(kod);
+    // Through the host, which writes the code to the receipt's file and shows it in the receipt box as it is booked.
+    // The booking tells the operator why it refused a code, which then stands in neither.
+    m_host.PridejKod(booking, kod, 2);
     return {};
-}
-
-void ChequeEntry::zapisDoPrijmu(const QString& kod) {
-    m_host.appendReceiptText(kod + QStringLiteral("\r\n"));
 }
 
 } // namespace trv

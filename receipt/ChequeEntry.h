@@ -59,8 +59,6 @@ public:
 private:
     Outcome refuse(const char* key, const QString& titleSection) const;
     Outcome book(const QString& kod);
-    // The one place a typed cheque joins the receipt: its box, from which the receipt's file is written.
-    void zapisDoPrijmu(const QString& kod);
 
     AppState& m_state;
     Prompts& m_prompts;

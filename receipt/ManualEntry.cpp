@@ -101,12 +101,12 @@ ManualEntry::Outcome ManualEntry::submit(const QString& kod) {
         return refuse("NepovDarkove");
     }
 
-    // The host books it as the reader's codes are booked (the open package, the receipt's file, the week sums).
+    // The host books it as the reader's codes are booked (the open package, the receipt's file, the week sums) and
+    // shows it in the receipt box as it is booked, once, whatever a package dialog it fills shows meanwhile.
     if (!m_host.PridejKod(booking, kod, 2)) {
-        // The booking has told the operator why; a code that is not in the receipt must not be in its box.
+        // The booking has told the operator why; a code that is not in the receipt is not in its box.
         return {Outcome::Kind::Refused, {}};
     }
-    m_host.appendReceiptText(kod + QStringLiteral("\r\n"));
     return {Outcome::Kind::Booked, {}};
 }
 

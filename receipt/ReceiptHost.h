@@ -16,7 +16,7 @@
 namespace trv {
 
 // What the receipt start and the manual entry need of the main window: its reader and port (ReceiptPort), its
-// receipt box (the text that becomes the day data file), the voucher type chosen on it and the package-sum panel of
+// receipt box (a display of what the receipt received; no file is written from it), the voucher type chosen on it and the package-sum panel of
 // its second status bar. The main window implements it; the receipt windows receive it in their constructors.
 class ReceiptHost : public ReceiptPort {
 public:
@@ -28,9 +28,6 @@ public:
     // Replaces the text of the receipt box (lines ended by CR LF), followed by what the reader delivered that waits
     // for the receipt, and moves its caret to the end.
     virtual void setReceiptText(const QString& text) = 0;
-    // Adds text at the end of the receipt box and moves its caret to the end.
-    virtual void appendReceiptText(const QString& text) = 0;
-
     // The index (0 for the first) of the voucher-type button chosen on the main window; -1 when none is.
     virtual int chosenTypeIndex() const = 0;
     // Panel 1 of the second status bar: the package sums of package/week mode.
@@ -43,11 +40,9 @@ public:
     virtual void setCaption(const QString& text) = 0;
     // Books a code typed by the operator into the receipt by the main window's one road for every input source: as
     // a read code, into the open package when the receipt is read in packages and into the week sums in package/week
-    // mode, and written to the receipt's file as it is booked, so a crash loses nothing. Null when it was refused
-    // (the operator has been told why). Without a main window it is booked into `booking`'s collection alone.
-    virtual std::shared_ptr<CPolozka> PridejKod(Booking& booking, const QString& kod, qint32 druh) {
-        return booking.PridejKod(kod, druh, false);
-    }
+    // mode, written to the receipt's file and shown in the receipt box as it is booked, so a crash loses nothing and
+    // the box shows it once. Null when it was refused (the operator has been told why).
+    virtual std::shared_ptr<CPolozka> PridejKod(Booking& booking, const QString& kod, qint32 druh) = 0;
 };
 
 // A host that only records what it was asked to do: for tests, and for running the receipt logic without a
@@ -78,7 +73,13 @@ public:
         m_started = true;
     }
     void setReceiptText(const QString& text) override { m_text = text; }
-    void appendReceiptText(const QString& text) override { m_text += text; }
+    // Booked into `booking`'s collection and shown, as the main window books and shows it.
+    std::shared_ptr<CPolozka> PridejKod(Booking& booking, const QString& kod, qint32 druh) override {
+        std::shared_ptr<CPolozka> item = booking.PridejKod(kod, druh, false);
+        if (item)
+            m_text += kod + QStringLiteral("\r\n");
+        return item;
+    }
     int chosenTypeIndex() const override { return m_chosenType; }
     void setPackageSumsText(const QString& text) override { m_packageSums = text; }
     ReaderControl& reader() override { return m_reader; }

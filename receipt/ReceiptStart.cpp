@@ -142,6 +142,8 @@ ReceiptStart::Outcome ReceiptStart::start(const ReceiptStartInput& input) {
         return failed(kConfigurationFailed, folder.error());
     m_state.gDatovyAdresar = folder.value();
     m_druh = druhDokladuZTextu(input.typSeku);
+    if (const Status numbered = ReceiptStartSteps::cisloPrvnihoBaliku(m_state); !numbered)
+        return refused(numbered.message());
 
     if (input.mode == ReceiptStartMode::Barcode)
         return startBarcode(folder.value());

@@ -182,10 +182,19 @@ Receipt ReceiptStartSteps::novyPrijem(const AppState& state, Receipt::Start star
     receipt.soubor = file;
     receipt.vytvorenNovy = created;
     receipt.gDatumPrijmu = dateYYMMDD(today);
-    receipt.balik.gCisloBaliku = nactiDalsiCisloBaliku(state.config);
+    // A number the counter cannot go on from has refused the start of a receipt in packages (cisloPrvnihoBaliku).
+    const Result<qint64> cislo = nactiDalsiCisloBaliku(state.config);
+    receipt.balik.gCisloBaliku = cislo ? cislo.value() : 1;
     if (state.sw.gFBalicky && !file.empty() && start != Receipt::Start::SafeBag && start != Receipt::Start::Sorting)
         receipt.balik.soubor = packageFileBeside(file);
     return receipt;
+}
+
+Status ReceiptStartSteps::cisloPrvnihoBaliku(const AppState& state) {
+    if (!state.sw.gFBalicky)
+        return Status::success();
+    const Result<qint64> cislo = nactiDalsiCisloBaliku(state.config);
+    return cislo ? Status::success() : Status(cislo.error());
 }
 
 void ReceiptStartSteps::rememberReceipt(Receipt& receipt, const DayFileName& name) {

@@ -109,6 +109,10 @@ public:
     // own reads into the package file beside it (a package file is its own); a safe bag and sorting have none.
     static Receipt novyPrijem(const AppState& state, Receipt::Start start, const std::filesystem::path& file,
                               bool created, const QDate& today);
+    // In package mode, the number a new receipt's first package takes ([Balickovani] DalsiCisloBaliku) must be one
+    // the package counter can go on from: a start that would number its packages from it asks here first, before it
+    // makes anything, and is refused with the reason (the key and the file named).
+    static Status cisloPrvnihoBaliku(const AppState& state);
     // Sets the receipt's date, SM (or cash desk), operator and order from the parts of its file's name.
     static void rememberReceipt(Receipt& receipt, const DayFileName& name);
 

@@ -307,6 +307,10 @@ SmReceiptStart::Outcome SmReceiptStart::start(const SmReceiptInput& input) {
 
     switch (input.mode) {
     case SmReceiptInput::Mode::Barcode:
+        // A package file of its own numbers its packages from what it holds; Barcode.txt's go on from the stored
+        // number.
+        if (const Status numbered = ReceiptStartSteps::cisloPrvnihoBaliku(m_state); !numbered)
+            return refused(numbered.message());
         return startBarcode(folder.value(), input);
     case SmReceiptInput::Mode::NewFile:
         return m_state.sw.gFBalicky ? startNewPackageFile(folder.value(), input) : startNewFile(folder.value(), input);

@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace trv;
@@ -334,7 +337,7 @@ TEST_F(SettingsLoaderTest, MainWindowSettingsDefaults) {
     EXPECT_FALSE(m_state.gAS400);
     EXPECT_FALSE(m_state.gExpSpolZkraceny);
     EXPECT_EQ(m_state.gMezBalicku, 200.0);
-    EXPECT_EQ(nactiDalsiCisloBaliku(m_state.config), 1);
+    EXPECT_EQ(nactiDalsiCisloBaliku(m_state.config).value(), 1);
     EXPECT_EQ(m_state.gDTRSleep, 2000);
 }
 
@@ -373,16 +376,39 @@ TEST_F(SettingsLoaderTest, MainWindowSettingsReadingRules) {
     EXPECT_TRUE(m_state.gAS400);
     EXPECT_FALSE(m_state.gAutoPrijem);
     EXPECT_EQ(m_state.gMezBalicku, 150.5);
-    EXPECT_EQ(nactiDalsiCisloBaliku(m_state.config), 40000); // wider than the old 16-bit counter
+    EXPECT_EQ(nactiDalsiCisloBaliku(m_state.config).value(), 40000); // wider than the old 16-bit counter
     EXPECT_EQ(m_state.gDTRSleep, 0);
 }
 
-TEST_F(SettingsLoaderTest, PackageNumberRoundsHalfToEven) {
-    for (const auto& [text, expected] : std::vector<std::pair<QString, qint64>>{
-             {QStringLiteral("2.5"), 2}, {QStringLiteral("3,5"), 4}, {QStringLiteral("7abc"), 7}}) {
+// The stored number is read by its digits, as an integer: a 19-digit number keeps its last digit, decimals round half to
+// even. A number the counter could not raise after its package is refused, naming the key and the file; so is the
+// raise of the last number.
+TEST_F(SettingsLoaderTest, PackageNumbersAreReadAsDigitsAndANumberTheCounterCannotRaiseIsRefused) {
+    const std::optional<qint64> refused;
+    for (const auto& [text, expected] : std::vector<std::pair<QString, std::optional<qint64>>>{
+             {QStringLiteral("2.5"), 2},
+             {QStringLiteral("3,5"), 4},
+             {QStringLiteral("7abc"), 7},
+             {QStringLiteral(" 40000"), 40000},
+             {QStringLiteral("9223372036854775805,5"), 9223372036854775806},
+             {QStringLiteral("9223372036854775806"), 9223372036854775806},
+             {QStringLiteral("9223372036854775807"), refused},
+             {QStringLiteral("9223372036854775806.5"), 9223372036854775806},
+             {QStringLiteral("9223372036854775806.6"), refused},
+             {QStringLiteral("99999999999999999999"), refused},
+             {QStringLiteral("-9223372036854775808"), std::numeric_limits<qint64>::min()}}) {
         SCOPED_TRACE(text.toStdString());
         writeConfig(QStringLiteral("[Balickovani]\r\nDalsiCisloBaliku=") + text + QStringLiteral("\r\n"));
-        loadReceivingSettings(m_state);
-        EXPECT_EQ(nactiDalsiCisloBaliku(m_state.config), expected);
+        const Result<qint64> read = nactiDalsiCisloBaliku(m_state.config);
+        ASSERT_EQ(read.ok(), expected.has_value()) << read.message().toStdString();
+        if (expected) {
+            EXPECT_EQ(read.value(), *expected);
+            continue;
+        }
+        EXPECT_TRUE(read.message().contains(QStringLiteral("DalsiCisloBaliku"))) << read.message().toStdString();
+        EXPECT_TRUE(read.message().contains(TextFiles::toQString(m_state.config.gIniSoubor())))
+            << read.message().toStdString();
     }
+    EXPECT_EQ(dalsiCisloBaliku(m_state.config, 9223372036854775806).value(), std::numeric_limits<qint64>::max());
+    EXPECT_FALSE(dalsiCisloBaliku(m_state.config, std::numeric_limits<qint64>::max()).ok());
 }

@@ -48,8 +48,8 @@ struct Reader {
     Reader()
         : state(folder()), port([](const QString&) { return QString(); }), stop(state, port, pause, log),
           counters(state), portSetup(state, port, receipt, prompts),
-          processor(state, reader, buffer, stop, prompts, counters, package, CodeProcessor::Window{}),
-          loop(state, port, buffer, processor, display, counters, stop, portSetup, prompts) {
+          processor(state, reader, buffer, stop, prompts, counters, package, window()),
+          loop(state, port, buffer, processor, counters, stop, portSetup, prompts) {
         state.gKontrolaPlatnostiZap = false;
         state.gColStrav = std::make_shared<CColStrav>(state, prompts, clock);
         bench::addTypes(*state.gColStrav);
@@ -57,6 +57,12 @@ struct Reader {
         portSetup.NastavPrijem(true);
         for (int i = 0; i < kBooked; ++i)
             port.deliver(code(i % kTypes, i).toLatin1() + "\r\n");
+    }
+
+    CodeProcessor::Window window() {
+        CodeProcessor::Window w;
+        w.display = &display;
+        return w;
     }
 
     const std::filesystem::path& folder() {

@@ -202,31 +202,6 @@ TEST_F(MainWindowLogicTest, UnloadSendsTheDefaultTypeThroughAPortOpenedForIt) {
     EXPECT_EQ(port.events().last(), QStringLiteral("close"));
 }
 
-TEST_F(MainWindowLogicTest, TheDuplicatePassRemovesWholeNoReadLinesOnly) {
-    struct Case {
-        const char* name;
-        QString noRead;
-        QString before;
-        QString after;
-    };
-    const Case cases[] = {
-        {"the usual text", QStringLiteral("NOREAD"), QStringLiteral("111\r\nNOREAD\r\n222\r\nNOREAD\r\n111\r\n333\r\n"),
-         QStringLiteral("111\r\n222\r\n333\r\n")},
-        // A NOREAD text that is also the end of codes leaves the codes whole.
-        {"a short text of another length", QStringLiteral("0"), QStringLiteral("12340\r\n0\r\n5550\r\n0\r\n"),
-         QStringLiteral("12340\r\n5550\r\n")},
-        {"a last line without its line end stays", QStringLiteral("NOREAD"), QStringLiteral("111\r\nNOREAD"),
-         QStringLiteral("111\r\nNOREAD")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        state.gNoRead = c.noRead;
-        logic->rtbStrav().setText(c.before);
-        logic->unload().vyhodNoReadADupl();
-        EXPECT_EQ(logic->rtbStrav().text(), c.after);
-    }
-}
-
 TEST_F(MainWindowLogicTest, APackageThatCannotBeWrittenKeepsTheWindowAndTheCodes) {
     state.gMode = QStringLiteral("STD");
     state.sw.gFBalicky = true;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -267,6 +268,51 @@ TEST_F(PackageModeTest, APackageFileThatCannotBeWrittenLosesNothing) {
     EXPECT_EQ(rig.balik.gCisloBaliku, 1);
     EXPECT_EQ(nextNumberStored(), QStringLiteral("1"));
     EXPECT_EQ(rig.package.gSumaBalik(), Currency::fromInt(250));
+}
+
+// Package numbers go up to the last one the counter can raise: the package of the number before it is saved as any
+// other; that of the last number is refused with the key and the file named, the package whole and unwritten, and
+// "Konec balíčkování" writes no header of a number the counter cannot raise. Nothing wraps to a number below.
+TEST_F(PackageModeTest, ThePackageCounterIsNeverWrapped) {
+    constexpr qint64 kLast = std::numeric_limits<qint64>::max();
+    struct Case {
+        int answer;
+        qint64 number;
+        QString file;
+        QString stored;
+    };
+    const std::vector<Case> cases = {
+        {1, kLast - 1, QStringLiteral("#%1\r\n%2\r\n").arg(kLast - 1).arg(alfa(250)), QStringLiteral(" %1").arg(kLast)},
+        {3, kLast - 1, QStringLiteral("#%1\r\n%2\r\n").arg(kLast - 1).arg(alfa(250)), QStringLiteral(" %1").arg(kLast)},
+        {1, kLast, QStringLiteral("<missing>"), QStringLiteral("1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " at " << c.number);
+        ReaderRig rig;
+        rig.state.sw.gFBalicky = true;
+        rig.state.gMezBalicku = 200;
+        rig.packageFile = rig.root / "260310_001.bal";
+        rig.balik.gCisloBaliku = c.number;
+        rig.openPort();
+        rig.dialogAnswers = {c.answer};
+        rig.receive(line(alfa(250)));
+
+        const auto bytes = TextFiles::readBytes(rig.packageFile);
+        EXPECT_EQ(bytes ? QString::fromLatin1(bytes.value()) : QStringLiteral("<missing>"), c.file);
+        EXPECT_TRUE(QString::fromLatin1(TextFiles::readBytes(rig.root / "TRV7300.ini").value())
+                        .contains(QStringLiteral("DalsiCisloBaliku=") + c.stored));
+        EXPECT_GT(rig.balik.gCisloBaliku, 0);
+        const bool refused = c.number == kLast || c.answer == 3;
+        ASSERT_EQ(rig.messages().size(), refused ? 1 : 0) << rig.messages().join(u'\n').toStdString();
+        if (refused) {
+            EXPECT_TRUE(rig.messages()[0].contains(QStringLiteral("DalsiCisloBaliku"))) << rig.messages()[0].toStdString();
+            EXPECT_TRUE(rig.messages()[0].contains(QStringLiteral("TRV7300.ini"))) << rig.messages()[0].toStdString();
+        }
+        if (c.number == kLast) {
+            EXPECT_EQ(rig.booked(), QStringList{alfa(250)});
+            EXPECT_EQ(rig.balik.gCisloBaliku, kLast);
+        }
+    }
 }
 
 TEST(PackageFileTest, PackagesFollowEachOtherInTheFile) {

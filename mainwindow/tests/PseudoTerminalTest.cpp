@@ -107,7 +107,7 @@ TEST_F(PseudoTerminalTest, CodesWrittenByTheReaderAreBookedAndTheReaderIsSwitche
     PortSetup portSetup(rig.state, port, rig.receipt, rig.prompts);
     CodeProcessor processor(rig.state, rig.reader, rig.buffer, stop, rig.prompts, rig.counters, rig.package,
                             rig.window());
-    ReceiveLoop loop(rig.state, port, rig.buffer, processor, rig.display, rig.counters, stop, portSetup, rig.prompts);
+    ReceiveLoop loop(rig.state, port, rig.buffer, processor, rig.counters, stop, portSetup, rig.prompts);
     ReaderCommands commands(rig.state, rig.reader, port, portSetup, pause, stop, rig.counters, rig.prompts);
     rig.state.gDTRSleep = 20;
     rig.state.sw.gFChybyDoOkna = true;

@@ -134,7 +134,7 @@ struct ReaderRig {
         : state(folder()), port([this](const QString& name) { return environment(name); }),
           stop(state, port, pause, errorLog), counters(state), portSetup(state, port, receipt, prompts),
           processor(state, reader, buffer, stop, prompts, counters, package, window()),
-          loop(state, port, buffer, processor, display, counters, stop, portSetup, prompts),
+          loop(state, port, buffer, processor, counters, stop, portSetup, prompts),
           commands(state, reader, port, portSetup, pause, stop, counters, prompts) {
         pause.port = &port;
         state.gKontrolaPlatnostiZap = false;
@@ -170,6 +170,7 @@ struct ReaderRig {
             return dialogAnswers.empty() ? 0 : takeFront(dialogAnswers);
         };
         w.konecpr = [this] { ++receiptEnds; };
+        w.display = &display;
         return w;
     }
 

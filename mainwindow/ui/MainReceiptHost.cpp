@@ -35,10 +35,6 @@ void MainReceiptHost::setReceiptText(const QString& text) {
     m_logic.control().showReceiptText(text);
 }
 
-void MainReceiptHost::appendReceiptText(const QString& text) {
-    m_logic.rtbStrav().append(text);
-}
-
 int MainReceiptHost::chosenTypeIndex() const {
     return m_window.chosenTypeIndex ? m_window.chosenTypeIndex() : -1;
 }
@@ -58,8 +54,8 @@ void MainReceiptHost::setCaption(const QString& text) {
 }
 
 std::shared_ptr<CPolozka> MainReceiptHost::PridejKod(Booking&, const QString& kod, qint32 druh) {
-    // A typed code takes the reader's road from its booking on: into the open package, the receipt's file and the
-    // week sums as a read one does.
+    // A typed code takes the reader's road from its booking on: into the open package, the receipt's file, the
+    // receipt box and the week sums as a read one does.
     return m_logic.processor().zadanyKod(kod, druh);
 }
 

@@ -27,7 +27,6 @@ public:
     std::optional<PortFailure> portFailure() const override;
     void receiptStarted(Receipt receipt) override;
     void setReceiptText(const QString& text) override;
-    void appendReceiptText(const QString& text) override;
     int chosenTypeIndex() const override;
     void setPackageSumsText(const QString& text) override;
     ReaderControl& reader() override;

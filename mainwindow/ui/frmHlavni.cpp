@@ -439,9 +439,13 @@ void frmHlavni::packageChanged(bool withNumber) {
     const OpenPackage& balik = package.balik();
     m_counterPack->setAllPackagesValue(wholeUnits(package.gSumaVse()));
     m_counterPack->setCurrentPackageValue(wholeUnits(package.gSumaBalik()));
-    if (withNumber)
+    if (withNumber) {
+        // A stored number the counter cannot go on from shows 0: the start that would use it says why.
+        const Result<qint64> stored = nactiDalsiCisloBaliku(m_state.config);
         m_counterPack->setPackageNumber(m_logic->control().receiptRuns() ? balik.gCisloBaliku
-                                                                         : nactiDalsiCisloBaliku(m_state.config));
+                                        : stored                         ? stored.value()
+                                                                         : 0);
+    }
 }
 
 void frmHlavni::displayAppended(const QString& chunk) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -78,6 +79,28 @@ inline std::function<void(QWidget*)> keepTheReceipt(ClosingSeen& seen) {
 // The working mode a test chooses, by its button in the mode window.
 inline std::function<void(QWidget*)> chooseMode(const char* button) {
     return [button](QWidget* mode) { trv::test::child<QPushButton>(mode, button)->click(); };
+}
+
+// The manual entry ("Ruční zadání") of an operator who types the codes one after the other, each under the voucher
+// type of its length, and closes it. Typed once the driver has returned: a package dialog the typing opens is
+// answered by the driver too.
+inline std::function<void(QWidget*)> typeCodes(const QStringList& codes) {
+    return [codes](QWidget* entry) {
+        QTimer::singleShot(0, entry, [entry, codes] {
+            auto* types = trv::test::child<QComboBox>(entry, "cmbTypStr");
+            auto* code = trv::test::child<QLineEdit>(entry, "txtKod");
+            for (const QString& c : codes) {
+                for (int i = 0; i < types->count(); ++i) {
+                    if (types->itemData(i).toInt() == c.size()) {
+                        types->setCurrentIndex(i);
+                        break;
+                    }
+                }
+                QTest::keyClicks(code, c);
+            }
+            trv::test::child<QPushButton>(entry, "cmdKonec")->click();
+        });
+    };
 }
 
 // The cash-desk start: cash desk 101, the given order.

@@ -49,24 +49,7 @@ protected:
 
     // The codes typed in the manual entry, one after the other, each of its own type.
     void type(const QStringList& codes) {
-        modals.on(QStringLiteral("frmRucne"), [codes](QWidget* entry) {
-            // Typed once the driver has returned: a package dialog the typing opens is answered by it too.
-            QTimer::singleShot(0, entry, [entry, codes] {
-                auto* types = child<QComboBox>(entry, "cmbTypStr");
-                auto* code = child<QLineEdit>(entry, "txtKod");
-                for (const QString& c : codes) {
-                    // The type of the code's length: the sample's types of these codes differ in length.
-                    for (int i = 0; i < types->count(); ++i) {
-                        if (types->itemData(i).toInt() == c.size()) {
-                            types->setCurrentIndex(i);
-                            break;
-                        }
-                    }
-                    QTest::keyClicks(code, c);
-                }
-                child<QPushButton>(entry, "cmdKonec")->click();
-            });
-        });
+        modals.on(QStringLiteral("frmRucne"), typeCodes(codes));
         menuCommand("mnuRucne");
     }
 
@@ -714,6 +697,26 @@ TEST_P(WeekSums, ReadAndTypedCodesJoinTheWeekSumsAlike) {
 INSTANTIATE_TEST_SUITE_P(, WeekSums, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
     return std::string(info.param ? "InPackages" : "WithoutPackages");
 });
+
+// Package/week mode in packages (switches 10, 19, 25): a kill leaves the open package to the take-up, whose codes join
+// the week sums again, once: the status bar shows what it showed before the kill.
+TEST_F(RunningReceiptTest, AnOpenPackageTakenUpAfterAKillKeepsItsWeekSums) {
+    switches({10, 19, 25});
+    modals.on(QStringLiteral("frmPrijemSec"), startSm());
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(logic().receipt().receiving());
+    ASSERT_TRUE(receipt().vBalicich());
+    read({kAlfa});
+    type({kDelta});
+    const QString before = child<QLabel>(&window(), "StatusBar2Panel1")->text();
+    ASSERT_TRUE(before.contains(QStringLiteral("Alfa = 100,00"))) << before.toStdString();
+    ASSERT_TRUE(before.contains(QStringLiteral("Delta = 75,00"))) << before.toStdString();
+    kill();
+
+    ASSERT_NO_FATAL_FAILURE(startAndTakeUp());
+    EXPECT_EQ(logic().package().gSumaBalik(), Currency::fromInt(175));
+    EXPECT_EQ(child<QLabel>(&window(), "StatusBar2Panel1")->text(), before);
+}
 
 // A receipt saved and ended leaves the voucher-type editor free to delete its types: "Smazat" asks the plain question,
 // as no receipt runs.

@@ -71,6 +71,8 @@ public:
     bool start(std::optional<Prompts::Answer> answer = std::nullopt, std::function<void()> whileOpen = {}) {
         program = std::make_unique<Program>(folder);
         program->create();
+        if (scannerDriver)
+            program->window->setScannerDriver(scannerDriver);
         if (answer)
             program->prompts.queueAnswer(*answer);
         program->prompts.setWhileOpen(std::move(whileOpen));
@@ -99,6 +101,8 @@ public:
 
     std::filesystem::path folder;
     std::filesystem::path dataFolder;
+    // The cheque scanner of the next start (customer switch 26), when a test gives one.
+    scanner::ScannerDriver* scannerDriver = nullptr;
     std::unique_ptr<Program> program;
 
 private:

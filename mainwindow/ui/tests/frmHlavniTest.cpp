@@ -767,23 +767,26 @@ INSTANTIATE_TEST_SUITE_P(, TypeButtonColour,
 
 // --- Unload
 
-TEST_F(frmHlavniTest, UnloadInAutCleansTheDisplayBoxAndSavesItAsBarcodeTxt) {
+// Barcode.txt gets the codes the receipt booked, with [User] AutoDupl without its NOREAD readings and repeated codes;
+// a line of two codes whose line end got lost was refused as it was read and is no code of the receipt, whatever
+// [User] AutoDorovn says.
+TEST_F(frmHlavniTest, UnloadInAutWritesTheBookedCodesToBarcodeTxt) {
     configure(QStringLiteral("AUT"));
     set(QStringLiteral("User"), QStringLiteral("AutoDorovn"), QStringLiteral("True"));
     set(QStringLiteral("User"), QStringLiteral("AutoDupl"), QStringLiteral("True"));
     ASSERT_TRUE(start());
     // Two codes whose line end got lost, a NOREAD, a third code and the first one again.
-    receive(alfa(100) + alfa(200, 22222) + QStringLiteral("\r\nNOREAD\r\n") + alfa(300, 33333) +
-            QStringLiteral("\r\n") + alfa(100) + QStringLiteral("\r\n"));
+    receive(alfa(100, 11111) + alfa(200, 22222) + QStringLiteral("\r\nNOREAD\r\n") + alfa(300, 33333) +
+            QStringLiteral("\r\n") + alfa(100) + QStringLiteral("\r\n") + alfa(300, 33333) + QStringLiteral("\r\n"));
+    QStringList codes = booked();
+    codes.sort();
+    ASSERT_EQ(codes, (QStringList{alfa(100), alfa(300, 33333), alfa(300, 33333), QStringLiteral("NOREAD")}));
 
     EXPECT_TRUE(window->close());
 
     EXPECT_FALSE(port.isOpen());
-    const QString saved = readFile(dataFolder / "Barcode.txt");
-    EXPECT_TRUE(saved.endsWith(QStringLiteral("\r\n")));
-    QStringList lines = saved.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    lines.sort();
-    EXPECT_EQ(lines, (QStringList{alfa(100), alfa(200, 22222), alfa(300, 33333)}));
+    EXPECT_EQ(readFile(dataFolder / "Barcode.txt"),
+              alfa(300, 33333) + QStringLiteral("\r\n") + alfa(100) + QStringLiteral("\r\n"));
 }
 
 TEST_F(frmHlavniTest, UnloadInStdRemembersTheDocumentAndHandsTheReceiptOn) {
@@ -1355,7 +1358,7 @@ TEST_F(frmHlavniTest, TheCounterWindowStaysAboveTheMainWindowWithoutTakingItsKey
     }
 }
 
-TEST_F(frmHlavniTest, TheUnloadKeepsTheDisplayBoxsLineOrder) {
+TEST_F(frmHlavniTest, TheUnloadKeepsTheOrderTheCodesWereBookedIn) {
     configure(QStringLiteral("AUT"));
     set(QStringLiteral("User"), QStringLiteral("AutoDupl"), QStringLiteral("True"));
     ASSERT_TRUE(start());
