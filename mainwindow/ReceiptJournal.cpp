@@ -28,9 +28,23 @@ Status ReceiptJournal::begin(Receipt receipt) {
     if (file.empty())
         return Status::success();
     m_openPackage = m_receipt.doSouboruBaliku;
-    start(file, m_receipt.safeBag() ? ReceiptRecord::Kind::SafeBag : ReceiptRecord::Kind::DayFile,
-          m_receipt.vytvorenNovy && !m_openPackage);
-    return Status::success();
+    const Status recorded = start(file, m_receipt.safeBag() ? ReceiptRecord::Kind::SafeBag : ReceiptRecord::Kind::DayFile,
+                                  m_receipt.vytvorenNovy && !m_openPackage);
+    if (recorded.ok())
+        return recorded;
+    // A receipt whose codes a crash would lose without a word does not run: what the start made goes again.
+    closeFile();
+    const Receipt refused = m_receipt;
+    if (m_created && !m_openPackage && TextFiles::exists(file) && ReceiptRecord::codeCount(file) == 0) {
+        (void)TextFiles::remove(file);
+        if (!refused.soubor.empty() && !refused.safeBag() && !SavedReceiptKind::heldByPackages(refused.soubor))
+            (void)SavedReceiptKind::removed(refused.soubor);
+    }
+    m_file.clear();
+    m_running = false;
+    m_receipt = Receipt();
+    return Status::fail(QStringLiteral("Příjem do souboru %1 nelze zahájit: %2")
+                            .arg(TextFiles::toQString(file), recorded.message()));
 }
 
 Status ReceiptJournal::keepKind(const Receipt& receipt) {
@@ -64,7 +78,7 @@ Status ReceiptJournal::keepKind(const Receipt& receipt) {
                             .arg(TextFiles::toQString(receipt.soubor), textDruhuDokladu(receipt.druh), kept.message()));
 }
 
-void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart) {
+Status ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart) {
     closeFile();
     m_file = file;
     m_kind = kind;
@@ -90,7 +104,7 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
     // that mode to tell. A safe-bag receipt's file is read by nothing but the record's notice.
     m_recorded = false;
     if (!noted())
-        return;
+        return Status::success();
     const std::filesystem::path folder = m_state.config.programFolder();
     // A receipt a crash cut short, taken up again: its file still holds what it read, and what the file was
     // before it first began is the record's, not what the file holds now.
@@ -135,9 +149,9 @@ void ReceiptJournal::start(const std::filesystem::path& file, ReceiptRecord::Kin
         recorded = ReceiptRecord::receiptStarted(folder, entry, m_before);
     }
     if (!recorded)
-        m_prompts.error(recorded.message());
-    else
-        m_recorded = true;
+        return recorded;
+    m_recorded = true;
+    return Status::success();
 }
 
 bool ReceiptJournal::noted() const {

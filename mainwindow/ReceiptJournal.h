@@ -98,7 +98,7 @@ public:
 
 private:
     Status keepKind(const Receipt& receipt);
-    void start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart);
+    Status start(const std::filesystem::path& file, ReceiptRecord::Kind kind, bool createdByStart);
     bool noted() const;
     // Ends the journal; with `forget`, also a safe-bag receipt's record.
     void stop(bool forget);

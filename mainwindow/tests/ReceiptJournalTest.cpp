@@ -176,6 +176,29 @@ TEST_F(ReceiptJournalTest, TheReceiptsKindStandsBesideItsFileFromItsStartToItsDi
     EXPECT_EQ(SavedReceiptKind::of(file).value(), DocumentKind::Dovolena);
 }
 
+// A receipt whose record cannot be written would lose its codes to a crash without a word: it does not start, and
+// what its start made goes again; an appended file keeps what it held.
+TEST_F(ReceiptJournalTest, AReceiptWhoseRecordCannotBeWrittenDoesNotStart) {
+    std::filesystem::create_directory(ReceiptRecord::recordFile(rig.root));
+    for (const bool created : {true, false}) {
+        SCOPED_TRACE(created ? "a new file" : "an appended file");
+        const QByteArray before = created ? QByteArray() : QByteArray("1012342601005\r\n");
+        ASSERT_TRUE(TextFiles::writeBytes(file, before).ok());
+        Receipt receipt = intoFile(file, created);
+        receipt.druh = DocumentKind::Dovolena;
+        const Status begun = journal.begin(receipt);
+        ASSERT_FALSE(begun.ok());
+        EXPECT_TRUE(begun.message().contains(TextFiles::toQString(file))) << begun.message().toStdString();
+        EXPECT_FALSE(journal.running());
+        EXPECT_FALSE(journal.active());
+        EXPECT_EQ(TextFiles::exists(file), !created);
+        if (!created)
+            EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(TextFiles::exists(SavedReceiptKind::keptFile(file)), !created);
+        EXPECT_TRUE(rig.messages().isEmpty());
+    }
+}
+
 // A receipt a kill cut short, taken up again (its file rewritten whole, in type order, as when codes leave memory)
 // and cut short again, then discarded: the file is put back as it was before the receipt first began, removed when
 // that receipt created it, its earlier bytes when it appended to it, and the receipt's record goes.
