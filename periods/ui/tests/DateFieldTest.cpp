@@ -169,3 +169,27 @@ TEST(DateFieldTest, ADayTypedOverTheSelectedDayChangesOnlyTheDay) {
         EXPECT_TRUE(windows.env.prompts.records().empty());
     }
 }
+
+// A window closed while its focused date box holds typed text leaves the box alone: the focus the window's end takes
+// from the box comes when the box is half gone, and no message comes from a window that is going. The date boxes of
+// the windows are made again for each case.
+TEST(DateFieldTest, AWindowDestroyedWhileItsDateBoxHoldsTypedTextAsksNothing) {
+    const QString typed[] = {QStringLiteral("32.12.2025"), QStringLiteral("01.12.2025"), QStringLiteral("1.12.")};
+    for (const Box& b : kBoxes) {
+        for (const QString& text : typed) {
+            SCOPED_TRACE(QStringLiteral("%1.%2 „%3“")
+                             .arg(QString::fromLatin1(b.window), QString::fromLatin1(b.box), text)
+                             .toStdString());
+            Windows windows;
+            std::unique_ptr<QWidget> window = windows.make(QString::fromLatin1(b.window));
+            auto* box = child<QDateEdit>(window.get(), b.box);
+            box->setDate(QDate(2015, 1, 21));
+            ASSERT_NO_FATAL_FAILURE(focusForTyping(window.get(), box, Over::WholeText));
+            for (const QChar c : text)
+                QTest::keyClick(box, c.toLatin1());
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            window.reset();
+            EXPECT_TRUE(windows.env.prompts.records().empty()) << windows.env.prompts.records().front().text.toStdString();
+        }
+    }
+}
