@@ -52,7 +52,7 @@ Result<QStringList> nactiKTisku(const std::filesystem::path& file) {
 
 void tiskniText(Printer& printer, const QStringList& lines) {
     for (const QString& line : lines)
-        printer.print(line);
+        printer.printStored(line);
 }
 
 Result<std::vector<SouhrnTypu>> spocti(AppState& state, Prompts& prompts, const Clock& clock, ReaderControl& reader,

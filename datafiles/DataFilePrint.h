@@ -29,7 +29,8 @@ namespace DataFilePrint {
 
 // The lines of the file for the plain print.
 Result<QStringList> nactiKTisku(const std::filesystem::path& file);
-// The lines as they stand, in the printer's current font, one printed line each.
+// The lines as they stand, in the printer's current font, one printed line each: a line wider than the page is cut
+// at its edge, naming its length (Printer::printStored).
 void tiskniText(Printer& printer, const QStringList& lines);
 
 // One row of a type's table: the nominal value and how many codes of it the file holds.

@@ -1,9 +1,42 @@
 #include "mainwindow/SingleInstance.h"
 
 #include "platform/Prompts.h"
+#include "platform/SystemErrors.h"
 #include "platform/TextFiles.h"
 
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+
 namespace trv {
+
+namespace {
+
+// QLockFile keeps the system's reason of a failure to itself (a full disk is an "unknown error" to it). Its steps,
+// a new file made in the lock's folder and its text written into it, are taken once more on a file of another name
+// beside the lock, which no other copy takes for a lock: the step that fails tells the reason.
+QString whyNoFileCanBeMade(const std::filesystem::path& lock) {
+    std::filesystem::path probe = lock;
+    probe += ".~trv" + std::to_string(QCoreApplication::applicationPid()) + ".tmp";
+    QFile file(TextFiles::toQString(probe));
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return SystemErrors::describe(file, errno);
+    // As much as a lock holds: its process number, program and machine.
+    const QByteArray text(256, 'x');
+    errno = 0;
+    const bool written = file.write(text) == text.size() && file.flush();
+    const int savedErrno = errno;
+    QString reason;
+    if (!written)
+        reason = SystemErrors::describe(file, savedErrno);
+    file.close();
+    file.remove();
+    return reason;
+}
+
+} // namespace
 
 SingleInstance::SingleInstance(const std::filesystem::path& programFolder)
     : m_path(programFolder / TextFiles::toPath(kLockFileName)), m_lock(TextFiles::toQString(m_path)) {
@@ -31,16 +64,11 @@ SingleInstance::Outcome SingleInstance::acquire() {
         m_reason = QStringLiteral("na jeho místě je něco jiného než soubor");
         return Outcome::Unavailable;
     }
-    switch (m_lock.error()) {
-    case QLockFile::LockFailedError:
+    if (m_lock.error() == QLockFile::LockFailedError)
         return Outcome::AlreadyRunning;
-    case QLockFile::PermissionError:
-        m_reason = QStringLiteral("do složky nelze zapisovat (chybí oprávnění nebo je jen pro čtení)");
-        break;
-    default:
+    m_reason = whyNoFileCanBeMade(m_path);
+    if (m_reason.isEmpty())
         m_reason = QStringLiteral("neznámá chyba");
-        break;
-    }
     return Outcome::Unavailable;
 }
 

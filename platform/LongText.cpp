@@ -2,8 +2,6 @@
 
 namespace trv::LongText {
 
-namespace {
-
 QString cut(QStringView text, qsizetype keep) {
     if (text.size() <= keep)
         return text.toString();
@@ -12,8 +10,6 @@ QString cut(QStringView text, qsizetype keep) {
         --keep;
     return text.first(keep).toString() + QStringLiteral("… (délka %1 znaků)").arg(text.size());
 }
-
-} // namespace
 
 QString named(QStringView text) {
     return cut(text, kNamedLength);

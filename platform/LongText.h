@@ -12,6 +12,9 @@ namespace trv::LongText {
 QString named(QStringView text);
 constexpr qsizetype kNamedLength = 60;
 
+/// The text cut as `named` cuts it, after its first `keep` characters (whole when it has no more).
+QString cut(QStringView text, qsizetype keep);
+
 /// A text as a log of lines keeps it: each of its lines longer than kLoggedLineLength (with room for the length a cut
 /// names, so that a line cut once is not cut again) is cut to kLoggedLineLength characters the way `named` cuts,
 /// naming its length. Unchanged when every line fits.

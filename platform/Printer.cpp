@@ -1,5 +1,6 @@
 #include "platform/Printer.h"
 
+#include "platform/LongText.h"
 #include "platform/SystemErrors.h"
 
 #include <QFile>
@@ -61,6 +62,26 @@ void Printer::setCurrentY(int y) {
 void Printer::print(const QString& text) {
     write(text);
     endLine();
+}
+
+void Printer::printStored(const QString& line) {
+    const int room = scaleWidth() - m_x;
+    if (textWidth(line) <= room) {
+        print(line);
+        return;
+    }
+    // The longest beginning that fits with the length named after it; a page too narrow even for the length
+    // gets the length alone.
+    qsizetype fits = 0;
+    qsizetype wider = line.size();
+    while (wider - fits > 1) {
+        const qsizetype keep = fits + (wider - fits) / 2;
+        if (textWidth(LongText::cut(line, keep)) <= room)
+            fits = keep;
+        else
+            wider = keep;
+    }
+    print(LongText::cut(line, fits));
 }
 
 void Printer::printContinued(const QString& text) {

@@ -84,6 +84,10 @@ public:
     /// Prints the text and ends the line; with no text, an empty line. A line break inside the text
     /// (CR LF, LF or CR) ends the line there.
     void print(const QString& text = {});
+    /// Prints a line of stored data (a line of a file as it stands) and ends the line. A line wider than the rest
+    /// of the page is cut where the page ends, naming its length (LongText::cut), so that the other lines keep
+    /// their size; the lines of a report, which the program builds, go through `print` and are kept whole.
+    void printStored(const QString& line);
     /// Prints the text and stays on the line after it.
     void printContinued(const QString& text);
     /// Moves to character column `column` (from 1) of the current line, in the width of the current font;

@@ -176,6 +176,10 @@ ReceiptStart::Outcome ReceiptStart::startNewFile(const std::filesystem::path& fo
         return refused(QStringLiteral("Název souboru musí být ve formátu datumu(RRMMDD)!"));
     if (!threeDigits(input.pokladni))
         return refused(QStringLiteral("Číslo pokladní musí obsahovat 3 číslice!"));
+    // The configuration keeps the new file's name as the last document number when the receipt ends
+    // (UlozPosledniSoubor): the order, the one part typed freely, must be one it can store.
+    if (const QString why = m_state.config.chybaZnaku(QStringLiteral("Pole „Pořadí“"), input.poradi); !why.isEmpty())
+        return refused(why);
     const QString name = newFileName(input.datum, input.pokladni, input.poradi);
     // Names differing only in letter case are one file where the day files are shared with Windows machines.
     if (const auto existing = TextFiles::findCaseInsensitive(folder, name))

@@ -235,17 +235,26 @@ SmReceiptStart::Outcome SmReceiptStart::checkDepot(const SmReceiptInput& input) 
     return {Kind::Started, {}, Prompts::Icon::None, false, {}};
 }
 
-std::optional<QString> SmReceiptStart::statementTextRefusal(const std::filesystem::path& folder,
-                                                            const SmReceiptInput& input) const {
+std::optional<QString> SmReceiptStart::typedTextRefusal(const std::filesystem::path& folder,
+                                                        const SmReceiptInput& input) const {
     // The texts the statement records carry as typed: the depot ids in depot mode; SM and operator of a new file
     // (an appended file's come from its name).
     std::vector<std::pair<const char*, QString>> boxes;
     if (m_state.sw.gFDepo)
         boxes = {{"Depo", input.depo}, {"IdentObalky", input.identObalky}};
+    // The typed parts of a new day file's name: the configuration keeps the name as the last document number when
+    // the receipt ends (UlozPosledniSoubor), so each part must be one it can store. SM and operator are asked of the
+    // statement file first, as its records carry them.
+    std::vector<std::pair<QString, QString>> nameParts;
     std::filesystem::path dayFile;
     switch (input.mode) {
     case SmReceiptInput::Mode::NewFile:
         boxes.insert(boxes.end(), {{"SM", input.sm}, {"Operator", input.operator_}});
+        if (!m_state.sw.gFBalicky)
+            nameParts = {{QStringLiteral("Datum"), input.soubor},
+                         {boxName("SM"), input.sm},
+                         {boxName("Operator"), input.operator_},
+                         {boxName("Poradi"), input.poradi}};
         if (const Result<QString> name = fileName(input); name.ok())
             dayFile = folder / name.value().toStdU16String();
         break;
@@ -262,15 +271,24 @@ std::optional<QString> SmReceiptStart::statementTextRefusal(const std::filesyste
         return std::nullopt; // the start refuses the entries for another reason first
     const std::filesystem::path statement = std::filesystem::path(dayFile).replace_extension("vyc");
     for (const auto& [label, typed] : boxes) {
-        QString box = text(label).trimmed();
-        if (box.endsWith(u':'))
-            box.chop(1);
-        const QString refusal = TextFiles::boxRefusal(QStringLiteral("Pole „%1“").arg(box.trimmed()), typed, statement,
+        const QString refusal = TextFiles::boxRefusal(QStringLiteral("Pole „%1“").arg(boxName(label)), typed, statement,
                                                       TextEncoding::Windows1250);
         if (!refusal.isEmpty())
             return refusal;
     }
+    for (const auto& [box, typed] : nameParts) {
+        const QString refusal = m_state.config.chybaZnaku(QStringLiteral("Pole „%1“").arg(box), typed);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
     return std::nullopt;
+}
+
+QString SmReceiptStart::boxName(const char* label) const {
+    QString box = text(label).trimmed();
+    if (box.endsWith(u':'))
+        box.chop(1);
+    return box.trimmed();
 }
 
 Receipt SmReceiptStart::newReceipt(const SmReceiptInput& input, const std::filesystem::path& file, bool created,
@@ -302,7 +320,7 @@ SmReceiptStart::Outcome SmReceiptStart::start(const SmReceiptInput& input) {
         if (Outcome checked = checkDepot(input); checked.kind != Kind::Started)
             return checked;
     }
-    if (const std::optional<QString> refusal = statementTextRefusal(folder.value(), input))
+    if (const std::optional<QString> refusal = typedTextRefusal(folder.value(), input))
         return refused(*refusal);
 
     switch (input.mode) {

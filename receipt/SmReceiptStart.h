@@ -116,9 +116,12 @@ public:
 private:
     Result<std::filesystem::path> dataFolder() const;
     Outcome checkDepot(const SmReceiptInput& input);
-    // The refusal of a typed text that the statement file of the receipt (written anew at each save, in
-    // Windows-1250) cannot hold, naming its box; nullopt when it holds them all or nothing typed goes there.
-    std::optional<QString> statementTextRefusal(const std::filesystem::path& folder, const SmReceiptInput& input) const;
+    // The refusal of a typed text that the file it goes to cannot hold, naming its box: the statement file of the
+    // receipt (written anew at each save, in Windows-1250), and the configuration, which keeps a new day file's name;
+    // nullopt when they hold them all or nothing typed goes there.
+    std::optional<QString> typedTextRefusal(const std::filesystem::path& folder, const SmReceiptInput& input) const;
+    // A box as its refusal names it: its label's text without the colon.
+    QString boxName(const char* label) const;
     // The receipt this start makes of `file` (ReceiptStartSteps::novyPrijem) with the entries: of the document kind,
     // hand-over date, depot ids and customer entered.
     Receipt newReceipt(const SmReceiptInput& input, const std::filesystem::path& file, bool created,

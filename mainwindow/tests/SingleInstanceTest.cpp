@@ -1,5 +1,6 @@
 #include "mainwindow/SingleInstance.h"
 
+#include "platform/SystemErrors.h"
 #include "platform/TextFiles.h"
 #include "testsupport/ScriptedPromptsGtest.h"
 
@@ -9,6 +10,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <system_error>
 
 using namespace trv;
 
@@ -82,4 +89,56 @@ TEST(SingleInstanceTest, AFolderOfTheLocksNameIsNoRunningCopy) {
     EXPECT_TRUE(text.contains(QStringLiteral("nelze vytvořit"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("složka"))) << text.toStdString();
     EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::Unavailable);
+}
+
+// A lock that cannot be made is told with the system's reason, as every failed file operation tells it: the folder
+// missing, a file where the folder should be, a write the system refuses (a disk that takes no more).
+TEST(SingleInstanceTest, ALockThatCannotBeMadeNamesTheSystemsReason) {
+    struct Case {
+        const char* name;
+        const char* folder; // the program folder, in the temporary folder
+        QString reason;
+        bool writesRefused; // the system takes no byte into a file while the lock is made
+    };
+    const Case cases[] = {
+        {"folder missing", "chybi", SystemErrors::describe(ENOENT), false},
+        {"a file where the folder is", "soubor", SystemErrors::describe(ENOTDIR), false},
+        {"writes refused", "slozka", QString::fromLocal8Bit(std::generic_category().message(EFBIG)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::filesystem::path home = TextFiles::toPath(dir.path());
+        ASSERT_TRUE(TextFiles::writeAll(home / "soubor", QStringLiteral("x")).ok());
+        std::filesystem::create_directory(home / "slozka");
+        const std::filesystem::path folder = home / c.folder;
+
+        ScriptedPrompts prompts;
+        SingleInstance instance(folder);
+        {
+            // A file may grow to no byte: each write fails as on a full disk, with the system's own reason.
+            rlimit before{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+            const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            if (c.writesRefused) {
+                rlimit none = before;
+                none.rlim_cur = 0;
+                ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+            }
+            EXPECT_TRUE(instance.claim(prompts));
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, previous);
+        }
+        EXPECT_FALSE(instance.held());
+        ASSERT_EQ(prompts.records().size(), 1u);
+        const QString text = prompts.records()[0].text;
+        EXPECT_EQ(text, QStringLiteral("Zámek %1, který brání druhému spuštění programu, nelze vytvořit: %2. Program "
+                                       "poběží bez této ochrany; nespouštějte ho proto podruhé.")
+                            .arg(TextFiles::toQString(folder / "TRV7300.lock"), c.reason));
+        EXPECT_FALSE(text.contains(QStringLiteral("neznámá chyba"))) << text.toStdString();
+        // Nothing is left beside the lock's place.
+        if (std::filesystem::is_directory(folder))
+            EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
 }

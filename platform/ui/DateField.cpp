@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ bool movesOrSteps(int key) {
 class DateFieldFilter final : public QObject {
 public:
     DateFieldFilter(QDateEdit* edit, const QLabel* label, Prompts& prompts)
-        : QObject(edit), m_edit(edit), m_label(label), m_prompts(prompts), m_inForce(edit->date()) {
+        : QObject(edit), m_box(edit), m_edit(edit), m_label(label), m_prompts(prompts), m_inForce(edit->date()) {
         // A date set from elsewhere (the calendar, the window) ends what was being typed; a date the box comes to show
         // while nothing is typed over its text (the arrows, the calendar, a digit in one part) is the date in force.
         QObject::connect(edit, &QDateEdit::dateChanged, this, [this] {
@@ -69,18 +70,30 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_edit || m_inside)
+        if (watched != m_box || m_inside || !alive(watched))
             return false;
-        if (event->type() == QEvent::FocusIn && !m_typing)
-            m_inForce = m_edit->date();
+        if (event->type() == QEvent::FocusIn) {
+            m_windowType = m_edit->window()->metaObject();
+            if (!m_typing)
+                m_inForce = m_edit->date();
+        }
         if (event->type() == QEvent::KeyPress)
             return keyPress(*static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusOut)
+        if (event->type() == QEvent::FocusOut && windowStands())
             taken();
         return false;
     }
 
 private:
+    // A box whose destruction has begun is no date box any more: QWidget's destructor takes the focus from it after
+    // the date box's own destructors have run, and nothing of the box may be read then, nor the operator asked
+    // about a date in a window that is going away. The object tells its type as far as it still stands; it is asked
+    // as the QObject it still is, never through the date box it was.
+    static bool alive(QObject* box) { return qobject_cast<QDateEdit*>(box) != nullptr; }
+    // The same of the box's window: its end takes the focus from the box (the window is no longer active) once the
+    // window's own class is gone, while the box still stands. What was typed then goes with the window, unasked.
+    bool windowStands() const { return !m_windowType || m_edit->window()->metaObject() == m_windowType; }
+
     QLineEdit* line() const { return m_edit->findChild<QLineEdit*>(); }
 
     bool keyPress(const QKeyEvent& key) {
@@ -198,8 +211,10 @@ private:
         return false;
     }
 
+    QObject* m_box; // the box as the events name it
     QDateEdit* m_edit;
-    const QLabel* m_label;
+    QPointer<const QLabel> m_label;
+    const QMetaObject* m_windowType = nullptr; // the class of the box's window as it told it when the box took focus
     Prompts& m_prompts;
     bool m_inside = false;
     // The date the box held when the operator began to change it.

@@ -3,6 +3,7 @@
 
 #include "core/ReaderControl.h"
 #include "datafiles/ui/frmSoubory.h"
+#include "platform/PrintLayout.h"
 #include "platform/Printer.h"
 #include "testsupport/GuiTestHelpers.h"
 
@@ -303,6 +304,37 @@ TEST_F(frmSouboryTest, PrintsTheFileAndItsSummaryOnTheirOwnPages) {
     EXPECT_TRUE(summary.contains(QStringLiteral("          50,00       X           1        =           50,00 Kč")));
     EXPECT_TRUE(summary.contains(QStringLiteral("     Celková částka:         150,00 Kč")));
     EXPECT_EQ(prompts.texts(), strings({"Proběhl tisk."}));
+}
+
+// A line of the file wider than the page is cut at the page's edge, naming its length: the page stays upright and
+// every other line keeps its size and place, however long the line (40 000 characters, 1 MiB).
+TEST_F(frmSouboryTest, ALineWiderThanThePageIsCutNamingItsLengthAndTheOtherLinesKeepTheirSize) {
+    for (const qsizetype length : {qsizetype(40000), qsizetype(1) << 20}) {
+        SCOPED_TRACE(length);
+        printer.clearPrinted();
+        const QByteArray longLine = QByteArray("99") + QByteArray(length - 2, '7');
+        writeData("150123_001_01_1.txt", "11100001\r\n" + longLine + "\r\n22050002\r\n");
+        auto w = open();
+        choose(w.get(), "flbSoubor", QStringLiteral("150123_001_01_1.txt"));
+        click(w.get(), "btnTisk");
+        ASSERT_EQ(printer.printed().size(), size_t(1));
+        const PrintDocument& printed = printer.printed()[0];
+        EXPECT_EQ(PrintLayout::choose(printed, Printer::kA4Width, Printer::kA4Height), PageFit{});
+        ASSERT_EQ(printed.pages.size(), size_t(1));
+        const QStringList lines = printed.textLines();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0], QStringLiteral("11100001"));
+        EXPECT_EQ(lines[2], QStringLiteral("22050002"));
+        const QString ending = QStringLiteral("… (délka %1 znaků)").arg(length);
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("997777"))) << lines[1].left(80).toStdString();
+        EXPECT_TRUE(lines[1].endsWith(ending)) << lines[1].right(80).toStdString();
+        // As much of the line as the page holds.
+        EXPECT_LE(printer.textWidth(lines[1]), Printer::kA4Width);
+        EXPECT_GT(printer.textWidth(lines[1] + u'7'), Printer::kA4Width);
+        for (const PrintRun& run : printed.pages[0].runs)
+            EXPECT_EQ(run.font.size, 10.0);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+    }
 }
 
 TEST_F(frmSouboryTest, SavesACopyUnderANumberAndAsksBeforeReplacing) {

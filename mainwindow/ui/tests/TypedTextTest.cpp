@@ -255,8 +255,10 @@ std::vector<Box> boxes() {
                        child<QAction>(p.window.get(), "soubory")->trigger();
                    },
                    {}});
-    const auto smStart = [](const char* box) {
-        return [box](QWidget* start, const QString& text, bool& stayed) {
+    // `own`: the text typed instead, for a box that takes one character.
+    const auto smStart = [](const char* box, QString own = {}) {
+        return [box, own](QWidget* start, const QString& typed, bool& stayed) {
+            const QString& text = own.isEmpty() ? typed : own;
             typeInto(start, "txtSM", QStringLiteral("123"));
             typeInto(start, "txtOperator", QStringLiteral("Eva"));
             if (auto* depo = start->findChild<QLineEdit*>(QStringLiteral("txtDepo")); depo && depo->isVisible()) {
@@ -277,6 +279,28 @@ std::vector<Box> boxes() {
                    [](const std::filesystem::path& folder) { switchesOn(folder, {10}); },
                    {},
                    smStart("txtOperator")});
+    // Part of the new day file's name, which the configuration keeps as the last document number.
+    all.push_back({"SM receipt, order",
+                   QStringLiteral("Pole „Pořadí“"),
+                   "TRV7300.ini",
+                   {"data", "TRV7300.ini"},
+                   [](const std::filesystem::path& folder) { switchesOn(folder, {10}); },
+                   {},
+                   smStart("txtPoradi", QString::fromUtf8("中"))});
+    all.push_back({"cash-desk receipt, order",
+                   QStringLiteral("Pole „Pořadí“"),
+                   "TRV7300.ini",
+                   {"data", "TRV7300.ini"},
+                   {},
+                   {},
+                   [](QWidget* start, const QString&, bool& stayed) {
+                       typeInto(start, "txtPokladni", QStringLiteral("321"));
+                       typeInto(start, "txtPoradi", QString::fromUtf8("中"));
+                       click(start, "btnPrijem");
+                       stayed = start->isVisible() &&
+                                child<QLineEdit>(start, "txtPoradi")->text() == QString::fromUtf8("中");
+                       click(start, "btnVen");
+                   }});
     all.push_back({"SM receipt, depot",
                    QStringLiteral("Pole „Depo“"),
                    "data/261210_123_Eva_1.vyc",

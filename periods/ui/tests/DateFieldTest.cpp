@@ -137,7 +137,8 @@ TEST(DateFieldTest, ATextThatIsNoDateLeavesTheDateInForceBeforeIt) {
 // one the box showed when it took the focus.
 TEST(DateFieldTest, ADateSetByTheArrowsIsTheDateInForceForARefusedText) {
     for (const Box& b : kBoxes) {
-        SCOPED_TRACE(QStringLiteral("%1.%2").arg(QString::fromLatin1(b.window), QString::fromLatin1(b.box)).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1.%2").arg(QString::fromLatin1(b.window), QString::fromLatin1(b.box)).toStdString());
         Windows windows;
         const std::unique_ptr<QWidget> window = windows.make(QString::fromLatin1(b.window));
         auto* box = child<QDateEdit>(window.get(), b.box);
@@ -167,5 +168,35 @@ TEST(DateFieldTest, ADayTypedOverTheSelectedDayChangesOnlyTheDay) {
         typeKeyByKey(box, day, Qt::Key_Return);
         EXPECT_EQ(box->date(), QDate(2015, 1, 5));
         EXPECT_TRUE(windows.env.prompts.records().empty());
+    }
+}
+
+// A window destroyed while its focused date box holds typed text leaves the box alone: the focus the window's end
+// takes from the box comes when the window is half gone, and no message comes from a window that is going. A box
+// destroyed on its own loses the focus when it is half gone itself: nothing of it is read then.
+TEST(DateFieldTest, AWindowDestroyedWhileItsDateBoxHoldsTypedTextAsksNothing) {
+    const QString typed[] = {QStringLiteral("32.12.2025"), QStringLiteral("01.12.2025"), QStringLiteral("1.12.")};
+    for (const Box& b : kBoxes) {
+        for (const QString& text : typed) {
+            for (const bool boxAlone : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("%1.%2 „%3“%4")
+                                 .arg(QString::fromLatin1(b.window), QString::fromLatin1(b.box), text,
+                                      boxAlone ? QStringLiteral(" box alone") : QString())
+                                 .toStdString());
+                Windows windows;
+                std::unique_ptr<QWidget> window = windows.make(QString::fromLatin1(b.window));
+                auto* box = child<QDateEdit>(window.get(), b.box);
+                box->setDate(QDate(2015, 1, 21));
+                ASSERT_NO_FATAL_FAILURE(focusForTyping(window.get(), box, Over::WholeText));
+                for (const QChar c : text)
+                    QTest::keyClick(box, c.toLatin1());
+                ASSERT_EQ(QApplication::focusWidget(), box);
+                if (boxAlone)
+                    delete box;
+                window.reset();
+                EXPECT_TRUE(windows.env.prompts.records().empty())
+                    << windows.env.prompts.records().front().text.toStdString();
+            }
+        }
     }
 }
