@@ -72,19 +72,6 @@ Status keep(const fs::path& storedFile, DocumentKind druh) {
     return TextFiles::writeAll(kept, QStringLiteral("[%1]\r\n%2=%3\r\n").arg(kSection, kKey, textDruhuDokladu(druh)));
 }
 
-Status renamed(const fs::path& from, const fs::path& to) {
-    const fs::path source = keptFile(from);
-    const fs::path target = keptFile(to);
-    if (TextFiles::sameFile(source, target))
-        return Status::success();
-    // A kind left at the new name by files that are gone would value the renamed receipt's codes by it.
-    if (Status stale = removed(to); !stale.ok())
-        return stale;
-    if (!TextFiles::exists(source))
-        return Status::success();
-    return TextFiles::move(source, target);
-}
-
 Status removed(const fs::path& storedFile) {
     const fs::path kept = keptFile(storedFile);
     if (!TextFiles::exists(kept))

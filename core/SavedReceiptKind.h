@@ -34,9 +34,6 @@ Result<DocumentKind> of(const std::filesystem::path& storedFile);
 // kind, removed. An error names the file and the reason.
 Status keep(const std::filesystem::path& storedFile, DocumentKind druh);
 
-// The receipt's files were renamed from `from` to `to` (the same stem rule): the kept kind follows. Nothing when
-// none is kept.
-Status renamed(const std::filesystem::path& from, const std::filesystem::path& to);
 // The receipt's files were deleted: the kept kind goes too. Nothing when none is kept.
 Status removed(const std::filesystem::path& storedFile);
 

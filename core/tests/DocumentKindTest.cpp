@@ -55,13 +55,6 @@ TEST(SavedReceiptKindTest, TheKindTravelsBesideTheReceiptsFilesAndThePlainKindKe
     EXPECT_EQ(kept.readAll(), QByteArray("[Prijem]\r\nTypSeku=Dobropis\r\n"));
     kept.close();
 
-    ASSERT_TRUE(SavedReceiptKind::keep(day, DocumentKind::Darkove).ok());
-    // A kind left behind at the new name by files that went is not the renamed receipt's.
-    ASSERT_TRUE(SavedReceiptKind::keep(renamedDay, DocumentKind::Uni).ok());
-    ASSERT_TRUE(SavedReceiptKind::renamed(day, renamedDay).ok());
-    EXPECT_EQ(SavedReceiptKind::of(day).value(), DocumentKind::Faktura);
-    EXPECT_EQ(SavedReceiptKind::of(renamedDay).value(), DocumentKind::Darkove);
-
     ASSERT_TRUE(SavedReceiptKind::keep(renamedDay, DocumentKind::Faktura).ok());
     EXPECT_FALSE(std::filesystem::exists(folder / "261212005_1.druh"));
     ASSERT_TRUE(SavedReceiptKind::keep(renamedDay, DocumentKind::Dovolena).ok());
