@@ -59,13 +59,13 @@ Status replace(const fs::path& work, const fs::path& target, const std::function
     if (!ec && hadOld)
         fs::rename(aside, target, ec);
     if (!ec)
-        return Status(Error{done.error().number, done.message() + QStringLiteral(" Soubor %1 proto nebyl uložen.")
+        return Status(Error{done.error().number, done.message() + QStringLiteral("\r\nSoubor %1 proto nebyl uložen.")
                                                                      .arg(TextFiles::toQString(target))});
     const QString stands = hadOld && fs::exists(aside)
                                ? QStringLiteral("Soubor %1 zůstal uložen; původní soubor je uschován jako %2.")
                                      .arg(TextFiles::toQString(target), TextFiles::toQString(aside))
                                : QStringLiteral("Soubor %1 zůstal uložen.").arg(TextFiles::toQString(target));
-    return Status(Error{done.error().number, done.message() + u' ' + stands});
+    return Status(Error{done.error().number, done.message() + QStringLiteral("\r\n") + stands});
 }
 
 } // namespace trv::JointSave
