@@ -4,7 +4,6 @@
 #include "core/Receipt.h"
 #include "core/ReceiptRecord.h"
 #include "core/SavedReceiptKind.h"
-#include "platform/SystemErrors.h"
 #include "platform/TextFiles.h"
 
 #include <system_error>
@@ -86,12 +85,10 @@ public:
         m_staged.push_back(staged);
         return staged;
     }
+    // Never over a file: the checks found the new names free, and a file that took one meanwhile is not ours.
     Status rename(const fs::path& from, const fs::path& to) {
-        std::error_code ec;
-        fs::rename(from, to, ec);
-        if (ec)
-            return Status::fail(QStringLiteral("Soubor %1 nelze přejmenovat na %2: %3")
-                                    .arg(shown(from), shown(to), SystemErrors::describe(ec)));
+        if (Status moved = TextFiles::move(from, to); !moved.ok())
+            return moved;
         m_undo.push_back([from, to] {
             std::error_code ignored;
             fs::rename(to, from, ignored);
